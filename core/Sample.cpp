@@ -68,32 +68,28 @@ bool TSamples::Update(std::size_t AIndex, double ANewValue) {
     return true;
 }
 
+namespace {
+
+double SumOf(const std::vector<TSample>& items, double TSample::*field) {
+    double r = 0;
+    for (const auto& s : items)
+        r += s.*field;
+    return r;
+}
+
+} // namespace
+
 double TSamples::Sum() const {
-    double r = 0;
-    for (const auto& s : Items)
-        r += s.Value;
-    return r;
+    return SumOf(Items, &TSample::Value);
 }
-
 double TSamples::SumDelta() const {
-    double r = 0;
-    for (const auto& s : Items)
-        r += s.Delta;
-    return r;
+    return SumOf(Items, &TSample::Delta);
 }
-
 double TSamples::SumAccumulatedValue() const {
-    double r = 0;
-    for (const auto& s : Items)
-        r += s.AccumulatedValue;
-    return r;
+    return SumOf(Items, &TSample::AccumulatedValue);
 }
-
 double TSamples::SumAccumulatedDelta() const {
-    double r = 0;
-    for (const auto& s : Items)
-        r += s.AccumulatedDelta;
-    return r;
+    return SumOf(Items, &TSample::AccumulatedDelta);
 }
 
 double TSamples::AverageValue() const {
