@@ -31,20 +31,31 @@ std::optional<std::wstring> ReadRemoteText(HANDLE process, const TRemoteString& 
 
 } // namespace
 
-std::optional<std::string> ReadHalvingDown(HANDLE process, std::uint64_t address, std::uint64_t size) {
+std::optional<std::string> ReadHalvingDown(const TMemoryRead& read, std::uint64_t address,
+                                           std::uint64_t size) {
     std::string bytes;
     for (; size >= 256; size /= 2) {
         bytes.resize(static_cast<std::size_t>(size));
-        SIZE_T got = 0;
+        std::size_t got = 0;
         // A partial copy fails as a whole; the region may end before the recorded size.
-        if (::ReadProcessMemory(process, reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(address)),
-                                bytes.data(), bytes.size(), &got) &&
-            got > 0) {
-            bytes.resize(got);
+        if (read(address, bytes.data(), bytes.size(), got) && got > 0) {
+            bytes.resize(std::min(got, bytes.size()));
             return bytes;
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ReadHalvingDown(HANDLE process, std::uint64_t address, std::uint64_t size) {
+    return ReadHalvingDown(
+        [process](std::uint64_t at, void* buffer, std::size_t count, std::size_t& got) {
+            SIZE_T n = 0;
+            const bool ok = ::ReadProcessMemory(
+                process, reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(at)), buffer, count, &n);
+            got = n;
+            return ok;
+        },
+        address, size);
 }
 
 TProcessStartup ReadProcessStartup(HANDLE process, TStartupParts parts) {

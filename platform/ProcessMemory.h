@@ -5,6 +5,7 @@
 // earlier steps found.
 #include <windows.h>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,8 +24,14 @@ struct TStartupParts {
 // Reads the parts asked for. The build's own pointer width is used (the 32-bit build reads 32-bit layouts).
 TProcessStartup ReadProcessStartup(HANDLE process, TStartupParts parts = {});
 
-// Reads size bytes at address of process; on failure or an empty read the size is halved and the read
-// retried while it stays at least 256 bytes (environments often end before the recorded size).
+// Copies size bytes at address into buffer and tells how many arrived; false when the read fails.
+using TMemoryRead =
+    std::function<bool(std::uint64_t address, void* buffer, std::size_t size, std::size_t& got)>;
+
+// Reads size bytes at address; on failure or an empty read the size is halved and the read retried while
+// it stays at least 256 bytes (environments often end before the recorded size).
+std::optional<std::string> ReadHalvingDown(const TMemoryRead& read, std::uint64_t address,
+                                           std::uint64_t size);
 std::optional<std::string> ReadHalvingDown(HANDLE process, std::uint64_t address, std::uint64_t size);
 
 } // namespace vantora

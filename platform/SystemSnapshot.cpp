@@ -19,7 +19,7 @@ bool TSystemSnapshot::Take() {
         FStatus = kStatusSuccess - 1;
         return false;
     }
-    if (!FBuffer && !Grow(kInitialSize)) return false;
+    if (!FBuffer && !Grow(FInitialSize)) return false;
     // A few rounds at most: the list can grow between the size query and the next call.
     for (int attempt = 0; attempt < 16; ++attempt) {
         ULONG needed = 0;

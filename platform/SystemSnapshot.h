@@ -12,7 +12,7 @@ class TSystemSnapshot {
 public:
     static constexpr std::size_t kInitialSize = 0x5100;
 
-    TSystemSnapshot() = default;
+    explicit TSystemSnapshot(std::size_t initialSize = kInitialSize) : FInitialSize(initialSize) {}
     TSystemSnapshot(const TSystemSnapshot&) = delete;
     TSystemSnapshot& operator=(const TSystemSnapshot&) = delete;
 
@@ -29,6 +29,7 @@ private:
     // 16-byte aligned storage: the entries hold 64-bit fields.
     std::unique_ptr<std::uint64_t[]> FBuffer;
     std::size_t FSize = 0;
+    std::size_t FInitialSize;
     TSnapshotView FView;
     TNtStatus FStatus = kStatusSuccess;
 };
