@@ -16,3 +16,16 @@ std::optional<TVersionResource> ReadVersionResource(const std::wstring& path) {
 }
 
 } // namespace vantora
+
+namespace vantora {
+
+bool ReadVersionInfo(const std::wstring& path, TVersionInfo& info) {
+    info = TVersionInfo{};
+    info.FileName = path;
+    const auto resource = ReadVersionResource(path);
+    if (!resource) return false;
+    FillVersionInfo(*resource, info);
+    return true;
+}
+
+} // namespace vantora
