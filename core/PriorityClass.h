@@ -1,0 +1,36 @@
+#pragma once
+// The priority classes of processes, and the class a process's base priority stands for.
+#include <cstdint>
+#include <optional>
+
+namespace vantora {
+
+inline constexpr std::uint32_t kPriorityIdle = 0x40;
+inline constexpr std::uint32_t kPriorityBelowNormal = 0x4000;
+inline constexpr std::uint32_t kPriorityNormal = 0x20;
+inline constexpr std::uint32_t kPriorityAboveNormal = 0x8000;
+inline constexpr std::uint32_t kPriorityHigh = 0x80;
+inline constexpr std::uint32_t kPriorityRealtime = 0x100;
+
+// A process's base priority is the base of its class (4, 6, 8, 10, 13, 24), so the snapshot tells the class
+// without a call through the process handle. Nothing for any other value.
+constexpr std::optional<std::uint32_t> PriorityClassFromBasePriority(std::int32_t ABase) {
+    switch (ABase) {
+    case 4:
+        return kPriorityIdle;
+    case 6:
+        return kPriorityBelowNormal;
+    case 8:
+        return kPriorityNormal;
+    case 10:
+        return kPriorityAboveNormal;
+    case 13:
+        return kPriorityHigh;
+    case 24:
+        return kPriorityRealtime;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace vantora
