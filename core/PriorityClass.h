@@ -33,4 +33,13 @@ constexpr std::optional<std::uint32_t> PriorityClassFromBasePriority(std::int32_
     }
 }
 
+// The native priority-class codes (1 idle, 2 normal, 3 high, 4 realtime, 5 below normal, 6 above normal) as
+// class values. Nothing for any other value.
+constexpr std::optional<std::uint32_t> PriorityClassFromCode(std::int32_t ACode) {
+    constexpr std::uint32_t classes[] = {kPriorityIdle,     kPriorityNormal,      kPriorityHigh,
+                                         kPriorityRealtime, kPriorityBelowNormal, kPriorityAboveNormal};
+    if (ACode < 1 || ACode > 6) return std::nullopt;
+    return classes[ACode - 1];
+}
+
 } // namespace vantora

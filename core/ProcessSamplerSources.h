@@ -87,9 +87,20 @@ struct TWatchContext {
     std::function<std::wstring(std::uint32_t ATid)> ThreadText;
 };
 
+// What the first-sight evaluation of a new process reads.
+struct TRecordFillOptions {
+    bool EvaluateProcessInfo = true;
+    bool EvaluateSecurityInfo = true;
+    bool RetrieveProcessIcon = true;
+    bool RetrieveProcessVersionInfo = true;
+    bool CalculateHash = false;
+};
+
 class IProcessRecordFiller {
 public:
     virtual ~IProcessRecordFiller() = default;
+
+    virtual void SetOptions(const TRecordFillOptions& AOptions) = 0;
 
     // A record for a process seen for the first time (handle opened, IsNew set, default icon).
     virtual void CreateRecord(const TSnapshotEntry& AEntry, TProcessRecord& ARecord) = 0;

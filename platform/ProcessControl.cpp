@@ -39,6 +39,11 @@ TTerminateStatus TerminateProcessByPID(DWORD APid, int ATimeoutMs) {
     if (APid == ::GetCurrentProcessId()) return tsError;
     TKernelHandle process(::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, APid));
     if (!process) return tsError;
+    // An id whose process has exited but is still held open by someone: nothing left to end.
+    if (::WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0) {
+        ::SetLastError(ERROR_INVALID_PARAMETER);
+        return tsError;
+    }
     if (ATimeoutMs < 0) return Terminate(process.Get());
     TCloseRequest request{APid};
     ::EnumWindows(PostCloseToWindow, reinterpret_cast<LPARAM>(&request));

@@ -419,3 +419,19 @@ TEST_F(ProcessSampler, ClearReleasesEveryRecord) {
     Step(); // and the next pass finds the processes again
     EXPECT_EQ(S->RecordCount(), 2u);
 }
+
+TEST(PriorityClass, FromBasePriorityAndFromCode) {
+    const std::pair<std::int32_t, std::uint32_t> bases[] = {{4, kPriorityIdle},   {6, kPriorityBelowNormal},
+                                                            {8, kPriorityNormal}, {10, kPriorityAboveNormal},
+                                                            {13, kPriorityHigh},  {24, kPriorityRealtime}};
+    for (auto [base, cls] : bases)
+        EXPECT_EQ(PriorityClassFromBasePriority(base), cls) << base;
+    EXPECT_EQ(PriorityClassFromBasePriority(9), std::nullopt);
+    const std::pair<std::int32_t, std::uint32_t> codes[] = {
+        {1, kPriorityIdle},     {2, kPriorityNormal},      {3, kPriorityHigh},
+        {4, kPriorityRealtime}, {5, kPriorityBelowNormal}, {6, kPriorityAboveNormal}};
+    for (auto [code, cls] : codes)
+        EXPECT_EQ(PriorityClassFromCode(code), cls) << code;
+    EXPECT_EQ(PriorityClassFromCode(0), std::nullopt);
+    EXPECT_EQ(PriorityClassFromCode(7), std::nullopt);
+}

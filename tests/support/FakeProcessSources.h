@@ -154,6 +154,9 @@ public:
     std::map<std::uint32_t, int> AffinityReads, WatchedFills;
     TWatchContext LastWatch;
     int Evaluations = 0;
+    TRecordFillOptions Options;
+
+    void SetOptions(const TRecordFillOptions& AOptions) override { Options = AOptions; }
 
     void CreateRecord(const TSnapshotEntry& AEntry, TProcessRecord& r) override {
         r.Initialize();
