@@ -1,0 +1,212 @@
+// The process monitor on the real system, watching and acting on children of our own: CPU figures of a busy
+// child, suspension, tree termination, ended and started processes, restart, priority and affinity.
+#include "engine/ProcessActions.h"
+#include "engine/SysProcMon.h"
+#include "platform/TextFileIO.h"
+#include "tests/platform/ProcChild.h"
+#include "tests/support/TestSynchronizer.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <atomic>
+
+using namespace vantora;
+using namespace vantora::test;
+
+namespace {
+
+// A monitor of the machine that counts its passes.
+struct TMonitor {
+    std::atomic<int> Passes{0};
+    TSysProcMonThread Thread{nullptr};
+
+    explicit TMonitor(std::uint32_t AInterval, bool AAutoSuspend = false) {
+        Thread.SetOnInterval([this](TSysProcMonThread&) { ++Passes; });
+        Thread.SetInterval(AInterval);
+        Thread.SetAutoSuspend(AAutoSuspend);
+        Thread.Resume();
+    }
+    TProcessRecord Record(DWORD APid) { return Thread.GetRecordByPID(APid); }
+    double CpuTime(DWORD APid) {
+        const TProcessRecord r = Record(APid);
+        return static_cast<double>(r.KernelTime + r.UserTime);
+    }
+    // Waits until AN more passes have been raised.
+    bool WaitPasses(int AN) {
+        const int target = Passes + AN;
+        return Eventually([&] { return Passes >= target; });
+    }
+    // One pass of an auto-suspended monitor.
+    bool Step() {
+        const int target = Passes + 1;
+        Thread.Resume();
+        return Eventually([&] { return Passes == target && Thread.Suspended(); });
+    }
+};
+
+bool Contains(const std::vector<std::string>& ALines, const std::string& ALine) {
+    return std::find(ALines.begin(), ALines.end(), ALine) != ALines.end();
+}
+
+} // namespace
+
+TEST(SysProcMonSystem, BusyChildRisesToTheTopAndStopsWhileSuspended) {
+    TProcChild busy(L"--busy"), idle(L"");
+    TMonitor m(200);
+    ASSERT_TRUE(Eventually([&] {
+        return m.Record(busy.Pid()).Performance.CPUUsage.Value > 20 &&
+               m.Thread.GetMaxCPUUsageProcessID() == busy.Pid();
+    }));
+    EXPECT_LT(m.Record(idle.Pid()).Performance.CPUUsage.Value, 5);
+    const double before = m.CpuTime(busy.Pid());
+    ASSERT_TRUE(m.WaitPasses(2));
+    EXPECT_GT(m.CpuTime(busy.Pid()), before);
+
+    ASSERT_TRUE(SetProcessSuspended(busy.Pid(), true));
+    ASSERT_TRUE(m.WaitPasses(2));
+    const double suspended = m.CpuTime(busy.Pid());
+    ASSERT_TRUE(m.WaitPasses(3));
+    EXPECT_EQ(m.CpuTime(busy.Pid()), suspended);
+    EXPECT_EQ(m.Record(busy.Pid()).Performance.CPUUsage.Value, 0);
+
+    ASSERT_TRUE(SetProcessSuspended(busy.Pid(), false));
+    EXPECT_TRUE(Eventually([&] { return m.CpuTime(busy.Pid()) > suspended; }));
+}
+
+// Without the aggressive option every process gets WM_CLOSE and its time to end: the log of closes shows the
+// order, grandchild first.
+TEST(SysProcMonSystem, TreeTerminationEndsDescendantsFirst) {
+    TTempFolder temp;
+    const std::wstring log = temp.Path() + L"\\tree.log";
+    TProcChild root(L"--tree 2 --window close --log \"" + log + L"\" --tag p");
+    ASSERT_TRUE(Eventually([&] {
+        const auto lines = ReadLogLines(log);
+        return Contains(lines, "p ready") && Contains(lines, "p.1 ready") && Contains(lines, "p.1.0 ready");
+    }));
+    TMonitor m(100);
+    ASSERT_TRUE(Eventually([&] { return m.Thread.GetChildProcessIds(root.Pid()).size() == 2; }));
+    const std::vector<std::wstring> lines = m.Thread.GetChildProcesses(root.Pid());
+    for (const std::wstring& line : lines)
+        EXPECT_TRUE(line.ends_with(L"=" + ProcChildPath()) || line.ends_with(L"\\vantora_procchild.exe"))
+            << line.c_str();
+
+    EXPECT_EQ(TerminateProcessTree(m.Thread, root.Pid(), true, false), tsClose);
+    EXPECT_TRUE(root.Ended(0));
+    std::vector<std::string> closes;
+    for (const std::string& l : ReadLogLines(log))
+        if (l.ends_with(" close")) closes.push_back(l);
+    EXPECT_EQ(closes, (std::vector<std::string>{"p.1.0 close", "p.1 close", "p close"}));
+}
+
+TEST(SysProcMonSystem, EndedAndStartedProcessesChangeTheListInOnePass) {
+    TProcChild first(L"");
+    TMonitor m(1, true);
+    ASSERT_TRUE(Eventually([&] { return m.Passes == 1 && m.Thread.Suspended(); }));
+    EXPECT_EQ(m.Record(first.Pid()).PID, first.Pid());
+    EXPECT_FALSE(m.Record(first.Pid()).IsNew);
+
+    TProcChild second(L"");
+    ASSERT_EQ(TerminateProcessByPID(first.Pid(), -1), tsTerminate);
+    ASSERT_TRUE(m.Step());
+    EXPECT_EQ(m.Record(first.Pid()).PID, 0u);
+    EXPECT_TRUE(m.Record(second.Pid()).IsNew);
+    ASSERT_TRUE(m.Step());
+    EXPECT_FALSE(m.Record(second.Pid()).IsNew);
+}
+
+TEST(SysProcMonSystem, RestartKeepsTheCommandLineAndNeverRaisesRights) {
+    TTempFolder temp;
+    const std::wstring log = temp.Path() + L"\\restart.log";
+    TProcChild shell(L""); // stands in for the desktop shell
+    TMonitor m(100);
+    struct TCase {
+        const char* Name;
+        TRestartEnvironment Environment;
+        bool Started;
+        DWORD Parent; // of the new process
+    };
+    const TCase cases[] = {
+        {"own rights",
+         {[] { return true; }, [](const TProcessRecord&) { return std::optional(true); },
+          [] { return DWORD(0); }},
+         true,
+         ::GetCurrentProcessId()},
+        {"shell rights",
+         {[] { return true; }, [](const TProcessRecord&) { return std::optional(false); },
+          [&] { return shell.Pid(); }},
+         true,
+         shell.Pid()},
+        {"refused",
+         {[] { return true; }, [](const TProcessRecord&) { return std::optional<bool>(); },
+          [] { return DWORD(0); }},
+         false,
+         0},
+    };
+    TProcChild target(L"--log \"" + log + L"\" --tag restarted");
+    DWORD pid = target.Pid();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(Eventually([&] { return !m.Record(pid).CommandLine.empty(); }));
+        const TProcessRecord old = m.Record(pid);
+        const TRestartResult r = RestartProcess(old, c.Environment);
+        EXPECT_EQ(r.Started, c.Started);
+        if (!c.Started) {
+            EXPECT_TRUE(r.Error.starts_with(L"Process [" + std::to_wstring(pid) +
+                                            L"]vantora_procchild.exe cannot be restarted.\r\n"));
+            EXPECT_EQ(m.Record(pid).PID, pid) << "a refused restart leaves the process running";
+            continue;
+        }
+        EXPECT_TRUE(r.Error.empty());
+        TProcessRecord fresh;
+        ASSERT_TRUE(Eventually([&] {
+            for (const TProcessRecord& p : m.Thread.GetProcessList())
+                if (p.PID != pid && p.CommandLine == old.CommandLine && p.ParentPID == c.Parent) fresh = p;
+            return fresh.PID != 0 && m.Record(pid).PID == 0;
+        }));
+        pid = fresh.PID;
+    }
+    TerminateProcessByPID(pid, -1);
+    // Every start ran in the folder of the image.
+    const std::wstring folder = ProcChildPath().substr(0, ProcChildPath().find_last_of(L'\\'));
+    wchar_t full[MAX_PATH];
+    ::GetFullPathNameW(folder.c_str(), MAX_PATH, full, nullptr);
+    const std::string expected =
+        "restarted start vantora_procchild.exe " + std::string(full, full + wcslen(full));
+    const auto lines = ReadLogLines(log);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), expected), 2) << (lines.empty() ? "" : lines.back());
+}
+
+TEST(SysProcMonSystem, PriorityAndAffinityShowInTheRecord) {
+    TProcChild child(L"");
+    TMonitor m(100);
+    m.Thread.SetWatchedProcess(child.Pid(), true); // a watched process has its affinity read on every pass
+    ASSERT_TRUE(Eventually([&] { return m.Record(child.Pid()).Priority == NORMAL_PRIORITY_CLASS; }));
+    for (DWORD cls : {ABOVE_NORMAL_PRIORITY_CLASS, IDLE_PRIORITY_CLASS, HIGH_PRIORITY_CLASS}) {
+        ASSERT_TRUE(SetProcessPriority(child.Pid(), cls));
+        EXPECT_TRUE(Eventually([&] { return m.Record(child.Pid()).Priority == cls; })) << cls;
+    }
+    ASSERT_TRUE(SetProcessAffinity(child.Pid(), 1));
+    EXPECT_TRUE(Eventually([&] { return m.Record(child.Pid()).Affinity == 1; }));
+}
+
+TEST(SysProcMonSystem, ThreadTextsAndDescriptions) {
+    TTempFolder temp;
+    TSysProcMonThread m(nullptr);
+    const std::wstring file = temp.Path() + L"\\QRN64.tdi";
+    m.SetThreadText(12, L"TTask.Autoruns");
+    m.SetThreadText(7, L"TTask.KillProcess(40)");
+    m.RemoveThreadText(12);
+    m.SaveThreadTexts(file);
+    EXPECT_EQ(ReadTextFile(file), std::optional<std::wstring>(L"7=TTask.KillProcess(40)\r\n"));
+
+    // This system has thread descriptions: they win over the texts.
+    const DWORD self = ::GetCurrentThreadId();
+    m.SetThreadDesc(self, L"TTask.Test", file);
+    EXPECT_EQ(m.GetThreadDesc(self), L"TTask.Test");
+    m.RemoveThreadDesc(self, file);
+    EXPECT_EQ(m.GetThreadDesc(self), L"");
+
+    m.Terminate();
+    m.SetThreadText(8, L"late");
+    m.SaveThreadTexts(file); // a terminating monitor writes nothing
+    EXPECT_EQ(ReadTextFile(file), std::optional<std::wstring>(L"7=TTask.KillProcess(40)\r\n"));
+}
