@@ -56,8 +56,16 @@ void TProcessEvaluator::CreateRecord(const TSnapshotEntry& entry, TProcessRecord
     record.Handle = reinterpret_cast<NativeUInt>(OpenProcessBestAccess(pid, 0, FOpener).Release());
     record.IsNew = true;
     record._ImageIndex = FDefaultIcon;
-    if (Options.EvaluateProcessInfo && pid > 4)
-        record.DpiAwareness = ProcessDpiAwareness(pid, AsHandle(record.Handle));
+    if (Options.EvaluateProcessInfo && pid > 4) {
+        // One walk of the windows per pass, not one per new process (about 0.6 ms each under wine64).
+        if (!FWindowsValid) {
+            FWindows = FirstTopLevelWindows();
+            FWindowsValid = true;
+        }
+        const auto window = FWindows.find(pid);
+        record.DpiAwareness =
+            ProcessDpiAwareness(window == FWindows.end() ? nullptr : window->second, AsHandle(record.Handle));
+    }
 }
 
 void TProcessEvaluator::ReleaseRecord(TProcessRecord& record) {
