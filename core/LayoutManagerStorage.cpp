@@ -36,7 +36,7 @@ void TLayoutManagerINIStorage::Open(bool readOnly) {
     if (FStorage || FFileName.empty()) return;
     if (!readOnly) FFiles->CreateParentFolders(FFileName);
     std::string bytes;
-    const TFileResult read = FFiles->ReadFile(FFileName, bytes);
+    const TFileResult read = FFiles->ReadWhole(FFileName, bytes);
     FLoadFailure.reset();
     if (read == TFileResult::frOk)
         FStorage.emplace(DecodeTextFile(bytes, *FAnsi));

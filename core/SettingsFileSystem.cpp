@@ -16,7 +16,7 @@ TFileResult SaveSettingsFile(ISettingsFileSystem& files, const std::wstring& pat
         // A file another program holds exclusively is not touched; a file that does not exist is no reason
         // to wait.
         if (files.ProbeFile(path) == TFileResult::frBusy) continue;
-        result = files.ReplaceFile(path, bytes);
+        result = files.WriteWhole(path, bytes);
         if (result != TFileResult::frBusy) return result;
     }
     return TFileResult::frBusy;
@@ -33,7 +33,7 @@ TFileResult TStdSettingsFileSystem::ProbeFile(const std::wstring& path) {
     return in ? TFileResult::frOk : TFileResult::frFailed;
 }
 
-TFileResult TStdSettingsFileSystem::ReadFile(const std::wstring& path, std::string& bytes) {
+TFileResult TStdSettingsFileSystem::ReadWhole(const std::wstring& path, std::string& bytes) {
     if (!FileExists(path)) return TFileResult::frNotFound;
     std::ifstream in(fs::path(path), std::ios::binary);
     if (!in) return TFileResult::frFailed;
@@ -51,7 +51,7 @@ bool TStdSettingsFileSystem::CreateParentFolders(const std::wstring& path) {
     return !ec;
 }
 
-TFileResult TStdSettingsFileSystem::ReplaceFile(const std::wstring& path, std::string_view bytes) {
+TFileResult TStdSettingsFileSystem::WriteWhole(const std::wstring& path, std::string_view bytes) {
     // One name per attempt, so a temporary left by a crashed run is never written into.
     static std::atomic<unsigned> counter{0};
     std::wstring temp;

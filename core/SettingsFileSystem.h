@@ -22,12 +22,12 @@ public:
     // frOk when the file exists and can be opened for reading with all sharing allowed.
     virtual TFileResult ProbeFile(const std::wstring& path) = 0;
     // The whole file.
-    virtual TFileResult ReadFile(const std::wstring& path, std::string& bytes) = 0;
+    virtual TFileResult ReadWhole(const std::wstring& path, std::string& bytes) = 0;
     // Creates the folder that holds path, with every missing parent.
     virtual bool CreateParentFolders(const std::wstring& path) = 0;
     // Writes bytes completely into a new file beside path, flushes it to disk and puts it in path's place in
     // one step. Whatever fails, path keeps its old content and no temporary file is left behind.
-    virtual TFileResult ReplaceFile(const std::wstring& path, std::string_view bytes) = 0;
+    virtual TFileResult WriteWhole(const std::wstring& path, std::string_view bytes) = 0;
     // Sleeps between attempts on a busy file (tests hand in one that does not wait).
     virtual void Wait(std::chrono::milliseconds time) = 0;
 };
@@ -44,9 +44,9 @@ class TStdSettingsFileSystem : public ISettingsFileSystem {
 public:
     bool FileExists(const std::wstring& path) override;
     TFileResult ProbeFile(const std::wstring& path) override;
-    TFileResult ReadFile(const std::wstring& path, std::string& bytes) override;
+    TFileResult ReadWhole(const std::wstring& path, std::string& bytes) override;
     bool CreateParentFolders(const std::wstring& path) override;
-    TFileResult ReplaceFile(const std::wstring& path, std::string_view bytes) override;
+    TFileResult WriteWhole(const std::wstring& path, std::string_view bytes) override;
     void Wait(std::chrono::milliseconds time) override;
 
 protected:

@@ -29,7 +29,7 @@ public:
         }
         return TFileResult::frOk;
     }
-    TFileResult ReadFile(const std::wstring& path, std::string& bytes) override {
+    TFileResult ReadWhole(const std::wstring& path, std::string& bytes) override {
         if (!FileExists(path)) return TFileResult::frNotFound;
         if (FUnreadable.count(path)) return TFileResult::frFailed;
         if (IsBusy(path)) return TFileResult::frBusy;
@@ -40,7 +40,7 @@ public:
         FFolders.insert(path.substr(0, path.find_last_of(L"/\\")));
         return true;
     }
-    TFileResult ReplaceFile(const std::wstring& path, std::string_view bytes) override {
+    TFileResult WriteWhole(const std::wstring& path, std::string_view bytes) override {
         if (IsBusy(path)) return TFileResult::frBusy;
         if (FFailReplace) return TFileResult::frFailed;
         ++FReplaces;
