@@ -1,4 +1,5 @@
 #include "core/LayoutManagerStorage.h"
+#include "core/TextFileEncoding.h"
 #include "tests/core/MemoryFileSystem.h"
 #include <gtest/gtest.h>
 
@@ -153,4 +154,34 @@ TEST_F(LayoutManagerStorageTest, WithoutFileNameNothingIsReadOrWritten) {
     EXPECT_EQ(storage.ReadInteger(L"S", L"A", 3), 3);
     EXPECT_TRUE(storage.Close());
     EXPECT_TRUE(FFiles->FFiles.empty());
+}
+
+TEST_F(LayoutManagerStorageTest, DamagedFilesLoseNothingWhenAValueIsWritten) {
+    struct TCase {
+        const char* FWhat;
+        std::string FBytes;
+        std::wstring FA;        // what "A" of [S] reads as
+        std::wstring FKeptLine; // a line that must survive the write
+    };
+    const std::vector<TCase> cases = {
+        {"UTF-8 with BOM", "\xEF\xBB\xBF[S]\r\nA=\xC3\xA9\r\njunk\r\n", L"\u00E9", L"junk"},
+        {"UTF-16LE", std::string("\xFF\xFE[\0S\0]\0\n\0A\0=\0\x14\x04\n\0?\0?\0", 22), L"\u0414", L"??"},
+        {"ANSI", "[S]\nA=caf\xE9\n; caf\xE9\n", L"caf\u00E9", L"; caf\u00E9"},
+        {"NUL block", std::string("[S]\r\nA=1\r\n\0\0\0\0\0\0", 16), L"1", L"[S]"},
+        {"empty", "", L"default", L""},
+        {"only junk", "junk before any section\r\n=\r\n[", L"default", L"junk before any section"},
+        {"duplicates", "[S]\r\nA=first\r\n[S]\r\nA=second\r\n", L"first", L"A=second"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.FWhat);
+        FFiles->FFiles[KIni] = c.FBytes;
+        EXPECT_EQ(FStorage.ReadString(L"S", L"A", L"default"), c.FA);
+        FStorage.WriteInteger(L"T", L"B", 1);
+        ASSERT_TRUE(FStorage.Close());
+        EXPECT_EQ(FStorage.ReadString(L"S", L"A", L"default"), c.FA);
+        EXPECT_EQ(FStorage.ReadInteger(L"T", L"B", 0), 1);
+        TIniDocument reread(DecodeTextFile(FFiles->FFiles[KIni], TWindows1252CodePage()));
+        EXPECT_NE(reread.Text().find(c.FKeptLine + L"\r\n"), std::wstring::npos);
+        FStorage.Close();
+    }
 }
