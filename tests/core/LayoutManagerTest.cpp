@@ -4,11 +4,8 @@
 #include <stdexcept>
 
 using namespace vantora;
-using vantora::test::TMemoryFileSystem;
 
 namespace {
-
-const std::wstring KIni = L"C:\\QRN64.ini";
 
 // A registration that logs what it is asked to do and saves one integer under its own section.
 class TProbeRegistration : public TLayoutManagerRegistration {
@@ -46,9 +43,7 @@ private:
     std::string FName;
 };
 
-struct LayoutManagerTest : testing::Test {
-    std::shared_ptr<TMemoryFileSystem> FFiles = std::make_shared<TMemoryFileSystem>();
-    std::shared_ptr<TLayoutManagerINIStorage> FStorage = std::make_shared<TLayoutManagerINIStorage>(FFiles);
+struct LayoutManagerTest : test::MemorySettingsTest {
     TLayoutManager FLM;
     std::vector<std::string> FLog;
     int FA = 0, FB = 0; // the "components"
@@ -56,7 +51,6 @@ struct LayoutManagerTest : testing::Test {
     TProbeRegistration* FRegB = nullptr;
 
     void SetUp() override {
-        FStorage->SetFileName(KIni);
         FLM.SetStorage(FStorage);
         auto a = std::make_unique<TProbeRegistration>(&FA, FLog, "A");
         auto b = std::make_unique<TProbeRegistration>(&FB, FLog, "B");
@@ -76,7 +70,6 @@ struct LayoutManagerTest : testing::Test {
         const std::wstring t = LayoutVariantText(v);
         return std::string(t.begin(), t.end());
     }
-    std::string& File() { return FFiles->FFiles[KIni]; }
 };
 
 } // namespace

@@ -4,22 +4,12 @@
 #include <gtest/gtest.h>
 
 using namespace vantora;
-using vantora::test::TMemoryFileSystem;
 
 namespace {
 
-const std::wstring KIni = L"C:\\QRN64.ini";
-
-struct LayoutManagerValueTest : testing::Test {
-    std::shared_ptr<TMemoryFileSystem> FFiles = std::make_shared<TMemoryFileSystem>();
-    std::shared_ptr<TLayoutManagerINIStorage> FStorage = std::make_shared<TLayoutManagerINIStorage>(FFiles);
+struct LayoutManagerValueTest : test::MemorySettingsTest {
     TLayoutManager FLM;
-
-    void SetUp() override {
-        FStorage->SetFileName(KIni);
-        FLM.SetStorage(FStorage);
-    }
-    std::string& File() { return FFiles->FFiles[KIni]; }
+    LayoutManagerValueTest() { FLM.SetStorage(FStorage); }
 };
 
 TLayoutDateTime When(const wchar_t* text) {

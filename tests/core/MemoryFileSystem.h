@@ -1,7 +1,9 @@
 #pragma once
 // Settings files in memory, with the failures a real disk can show: a file another program holds, a file that
 // cannot be read, a replacement that fails. Waits are counted, not slept.
+#include "core/LayoutManagerStorage.h"
 #include "core/SettingsFileSystem.h"
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 
@@ -51,6 +53,16 @@ public:
 
 private:
     bool IsBusy(const std::wstring& path) const { return FBusy.count(path) != 0; }
+};
+
+// A storage on one settings file in memory.
+struct MemorySettingsTest : testing::Test {
+    const std::wstring KIni = L"C:\\Users\\u\\AppData\\Roaming\\Vantora\\QRN64.ini";
+    std::shared_ptr<TMemoryFileSystem> FFiles = std::make_shared<TMemoryFileSystem>();
+    std::shared_ptr<TLayoutManagerINIStorage> FStorage = std::make_shared<TLayoutManagerINIStorage>(FFiles);
+
+    MemorySettingsTest() { FStorage->SetFileName(KIni); }
+    std::string& File() { return FFiles->FFiles[KIni]; }
 };
 
 } // namespace vantora::test
