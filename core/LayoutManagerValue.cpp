@@ -65,8 +65,12 @@ void TLayoutManagerValue::Restore() {
 void TLayoutManagerValue::SaveTo(ILayoutManagerStorage& storage) {
     const std::wstring& section = FCollection->Section();
     if (!FKey.empty()) {
-        if (const auto& cipherer = FCollection->Cipherer())
-            storage.WriteString(section, FName, cipherer->EncryptText(LayoutVariantText(FValue), FKey));
+        const auto& cipherer = FCollection->Cipherer();
+        if (!cipherer) return;
+        // A cipherer that fails gives empty text: the stored value is then kept rather than erased.
+        const std::wstring text = LayoutVariantText(FValue);
+        const std::wstring stored = cipherer->EncryptText(text, FKey);
+        if (!stored.empty() || text.empty()) storage.WriteString(section, FName, stored);
         return;
     }
     std::visit(TOverloaded{
