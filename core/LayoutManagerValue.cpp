@@ -1,4 +1,5 @@
 #include "core/LayoutManagerValue.h"
+#include "core/CaseFold.h"
 #include "core/ELayoutManager.h"
 #include "core/LayoutManager.h"
 #include "core/SettingsText.h"
@@ -152,7 +153,7 @@ TLayoutManagerValue& TLayoutManagerValues::AddItem() {
 
 int TLayoutManagerValues::IndexOf(std::wstring_view name) const {
     for (std::size_t i = 0; i < FItems.size(); ++i)
-        if (SameIniName(FItems[i]->FName, name)) return static_cast<int>(i);
+        if (SameTextNoCase(FItems[i]->FName, name)) return static_cast<int>(i);
     return -1;
 }
 
