@@ -181,7 +181,10 @@ void TProcessEvaluator::EvaluateNewName(const TSnapshotEntry& entry, TProcessRec
         if (record.ImageName.find(L'.') == std::wstring::npos && !FileExists(record.ImageName))
             record.ImageName.clear();
 
-        const TProcessStartup startup = ReadProcessStartup(h, {true, record.ImageName.empty(), true});
+        // The 32-bit build reads 32-bit layouts only: a 64-bit process's blocks would be misread.
+        const bool readable = sizeof(void*) == 8 || record.Platform != 64;
+        const TProcessStartup startup =
+            readable ? ReadProcessStartup(h, {true, record.ImageName.empty(), true}) : TProcessStartup{};
         if (startup.Environment) record.Environment = *startup.Environment;
         if (startup.CommandLine) record.CommandLine = *startup.CommandLine;
         if (startup.ImagePath && record.ImageName.empty()) record.ImageName = *startup.ImagePath;
