@@ -51,16 +51,21 @@ std::uint32_t GuiResourceCount(HANDLE process, DWORD which) {
     return process ? ::GetGuiResources(process, which) : 0;
 }
 
+namespace {
+
+// A named function: the 32-bit build cannot pass a lambda where a stdcall callback is expected.
+BOOL CALLBACK NoteFirstWindow(HWND wnd, LPARAM p) {
+    DWORD owner = 0;
+    if (::GetWindowThreadProcessId(wnd, &owner))
+        reinterpret_cast<std::unordered_map<DWORD, HWND>*>(p)->try_emplace(owner, wnd);
+    return TRUE;
+}
+
+} // namespace
+
 std::unordered_map<DWORD, HWND> FirstTopLevelWindows() {
     std::unordered_map<DWORD, HWND> first;
-    ::EnumWindows(
-        [](HWND wnd, LPARAM p) -> BOOL {
-            DWORD owner = 0;
-            if (::GetWindowThreadProcessId(wnd, &owner))
-                reinterpret_cast<std::unordered_map<DWORD, HWND>*>(p)->try_emplace(owner, wnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&first));
+    ::EnumWindows(NoteFirstWindow, reinterpret_cast<LPARAM>(&first));
     return first;
 }
 

@@ -102,6 +102,8 @@ TEST(ProcessEvaluator, EvaluatesAChildAtFirstSight) {
     EXPECT_EQ(self->ChildCount, 1);
     EXPECT_EQ(r->Platform, 64u);
     EXPECT_FALSE(r->UserName.empty());
+    EXPECT_EQ(r->UserName, self->UserName);
+    EXPECT_EQ(r->DomainName, self->DomainName);
     EXPECT_FALSE(r->Privileges.empty());
     EXPECT_FALSE(r->Groups.empty());
     EXPECT_EQ(r->Elevation, self->Elevation);
