@@ -49,15 +49,24 @@ public:
             return false;
         ::CloseHandle(pi.hThread);
         FChildren.emplace_back(pi.hProcess);
+        FPids.push_back(pi.dwProcessId);
         return true;
     }
-    std::size_t Count() const { return FChildren.size(); }
+    // Children started that the snapshot does not list yet.
+    std::size_t Pending(const TSnapshotView& v) const {
+        std::size_t listed = 0;
+        for (std::size_t i = 0; i < v.Count(); ++i)
+            for (DWORD pid : FPids)
+                listed += v.Entry(i).ProcessId() == pid;
+        return FPids.size() - listed;
+    }
 
 private:
     std::wstring FEventName;
     wchar_t FExe[MAX_PATH] = {};
     TKernelHandle FEvent;
     std::vector<TKernelHandle> FChildren;
+    std::vector<DWORD> FPids;
 };
 
 int Idle(const wchar_t* eventName) {
@@ -76,12 +85,12 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "snapshot failed: %lx\n", static_cast<unsigned long>(snap.LastStatus()));
         return 1;
     }
-    // Enough children for 60 processes, then wait (up to 10 s) until the snapshot shows them all.
+    // Children until the snapshot shows 60 processes: those started but not listed yet count as coming,
+    // and a process of the prefix that ends meanwhile is made up for (at most 20 s).
     TIdleChildren children;
-    const std::size_t before = snap.View().Count();
-    while (before + children.Count() < kWantedProcesses)
-        if (!children.Start()) return 1;
-    for (int i = 0; i < 100 && snap.View().Count() < kWantedProcesses; ++i) {
+    for (int i = 0; i < 200 && snap.View().Count() < kWantedProcesses; ++i) {
+        while (snap.View().Count() + children.Pending(snap.View()) < kWantedProcesses)
+            if (!children.Start()) return 1;
         ::Sleep(100);
         if (!snap.Take()) return 1;
     }
