@@ -147,6 +147,7 @@ TEST(ProcessDetails, ThreadListFollowsThreadsAndNamesTheirStart) {
 }
 
 TEST(ProcessDetails, WindowsOfAProcessWithTheirStyles) {
+    // Placed far off the screen: window tests of other suites take screenshots of the same display.
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     WNDCLASSW wc{};
     wc.lpfnWndProc = ::DefWindowProcW;
@@ -154,8 +155,8 @@ TEST(ProcessDetails, WindowsOfAProcessWithTheirStyles) {
     wc.lpszClassName = L"VantoraDetailsTest";
     wc.style = CS_HREDRAW | CS_VREDRAW;
     ::RegisterClassW(&wc);
-    HWND top = ::CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"Detail top", WS_OVERLAPPEDWINDOW, 10,
-                                 10, 300, 200, nullptr, nullptr, instance, nullptr);
+    HWND top = ::CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"Detail top", WS_OVERLAPPEDWINDOW,
+                                 -3000, -3000, 300, 200, nullptr, nullptr, instance, nullptr);
     ASSERT_NE(top, nullptr);
     HWND child = ::CreateWindowExW(0, L"STATIC", L"label", WS_CHILD | WS_VISIBLE, 5, 5, 100, 20, top, nullptr,
                                    instance, nullptr);
