@@ -28,11 +28,12 @@ public:
         env += L"SystemRoot=C:\\windows";
         env.push_back(L'\0');
         env.push_back(L'\0');
+        // Detached: under Wine a console child brings a console host along, another child of ours.
         STARTUPINFOW si{sizeof si};
         PROCESS_INFORMATION pi{};
         std::wstring cmd = FCommandLine;
         if (::CreateProcessW(VANTORA_CHILDPROC_PATH, cmd.data(), nullptr, nullptr, FALSE,
-                             CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, env.data(), nullptr, &si, &pi)) {
+                             CREATE_UNICODE_ENVIRONMENT | DETACHED_PROCESS, env.data(), nullptr, &si, &pi)) {
             FProcess.Reset(pi.hProcess);
             ::CloseHandle(pi.hThread);
             FPid = pi.dwProcessId;
