@@ -168,7 +168,7 @@ void TProcessEvaluator::FillProcessRecord(const TSnapshotEntry& entry, TProcessR
     }
 }
 
-void TProcessEvaluator::EvaluateNewName(const TSnapshotEntry& entry, TProcessRecord& record) {
+void TProcessEvaluator::EvaluateNewName(const TSnapshotEntry& /*entry*/, TProcessRecord& record) {
     const HANDLE h = AsHandle(record.Handle);
     if (Usable(record.Handle)) {
         if (record.Platform == 0) record.Platform = ProcessBitness(h).value_or(0);
@@ -210,7 +210,6 @@ void TProcessEvaluator::EvaluateNewName(const TSnapshotEntry& entry, TProcessRec
         record.VersionInfo = TVersionInfo{};
     }
     record.System = IsSystemProcess(record);
-    (void)entry;
 }
 
 } // namespace vantora
