@@ -190,10 +190,14 @@ void TProcessEvaluator::EvaluateNewName(const TSnapshotEntry& /*entry*/, TProces
         if (startup.ImagePath && record.ImageName.empty()) record.ImageName = *startup.ImagePath;
         if (record.CommandLine.empty()) record.CommandLine = record.ImageName;
 
-        GetTokenUser(h, record.UserName, record.DomainName);
+        TTokenFacts token;
+        ReadTokenFacts(h, Options.EvaluateSecurityInfo, token);
+        record.UserName = std::move(token.UserName);
+        record.DomainName = std::move(token.DomainName);
         if (Options.EvaluateSecurityInfo) {
-            GetTokenPrivileges(h, record.Privileges, record.Elevation);
-            GetTokenGroups(h, record.Groups);
+            record.Privileges = std::move(token.Privileges);
+            record.Elevation = token.Elevation;
+            record.Groups = std::move(token.Groups);
         }
     }
     if (record.Platform == 0 && !record.IsSuspended) record.Platform = Is64BitWindows() ? 64 : 32;
