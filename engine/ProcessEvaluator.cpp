@@ -56,8 +56,16 @@ void TProcessEvaluator::CreateRecord(const TSnapshotEntry& entry, TProcessRecord
     record.Handle = reinterpret_cast<NativeUInt>(OpenProcessBestAccess(pid, 0, FOpener).Release());
     record.IsNew = true;
     record._ImageIndex = FDefaultIcon;
-    if (Options.EvaluateProcessInfo && pid > 4)
-        record.DpiAwareness = ProcessDpiAwareness(pid, AsHandle(record.Handle));
+    if (Options.EvaluateProcessInfo && pid > 4) {
+        // One walk of the windows per pass, not one per new process (about 0.6 ms each under wine64).
+        if (!FWindowsValid) {
+            FWindows = FirstTopLevelWindows();
+            FWindowsValid = true;
+        }
+        const auto window = FWindows.find(pid);
+        record.DpiAwareness =
+            ProcessDpiAwareness(window == FWindows.end() ? nullptr : window->second, AsHandle(record.Handle));
+    }
 }
 
 void TProcessEvaluator::ReleaseRecord(TProcessRecord& record) {
@@ -160,7 +168,7 @@ void TProcessEvaluator::FillProcessRecord(const TSnapshotEntry& entry, TProcessR
     }
 }
 
-void TProcessEvaluator::EvaluateNewName(const TSnapshotEntry& entry, TProcessRecord& record) {
+void TProcessEvaluator::EvaluateNewName(const TSnapshotEntry& /*entry*/, TProcessRecord& record) {
     const HANDLE h = AsHandle(record.Handle);
     if (Usable(record.Handle)) {
         if (record.Platform == 0) record.Platform = ProcessBitness(h).value_or(0);
@@ -173,16 +181,23 @@ void TProcessEvaluator::EvaluateNewName(const TSnapshotEntry& entry, TProcessRec
         if (record.ImageName.find(L'.') == std::wstring::npos && !FileExists(record.ImageName))
             record.ImageName.clear();
 
-        const TProcessStartup startup = ReadProcessStartup(h, {true, record.ImageName.empty(), true});
+        // The 32-bit build reads 32-bit layouts only: a 64-bit process's blocks would be misread.
+        const bool readable = sizeof(void*) == 8 || record.Platform != 64;
+        const TProcessStartup startup =
+            readable ? ReadProcessStartup(h, {true, record.ImageName.empty(), true}) : TProcessStartup{};
         if (startup.Environment) record.Environment = *startup.Environment;
         if (startup.CommandLine) record.CommandLine = *startup.CommandLine;
         if (startup.ImagePath && record.ImageName.empty()) record.ImageName = *startup.ImagePath;
         if (record.CommandLine.empty()) record.CommandLine = record.ImageName;
 
-        GetTokenUser(h, record.UserName, record.DomainName);
+        TTokenFacts token;
+        ReadTokenFacts(h, Options.EvaluateSecurityInfo, token);
+        record.UserName = std::move(token.UserName);
+        record.DomainName = std::move(token.DomainName);
         if (Options.EvaluateSecurityInfo) {
-            GetTokenPrivileges(h, record.Privileges, record.Elevation);
-            GetTokenGroups(h, record.Groups);
+            record.Privileges = std::move(token.Privileges);
+            record.Elevation = token.Elevation;
+            record.Groups = std::move(token.Groups);
         }
     }
     if (record.Platform == 0 && !record.IsSuspended) record.Platform = Is64BitWindows() ? 64 : 32;
@@ -199,7 +214,6 @@ void TProcessEvaluator::EvaluateNewName(const TSnapshotEntry& entry, TProcessRec
         record.VersionInfo = TVersionInfo{};
     }
     record.System = IsSystemProcess(record);
-    (void)entry;
 }
 
 } // namespace vantora

@@ -11,6 +11,8 @@
 #include "platform/ProcessAccess.h"
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <windows.h>
 
 namespace vantora {
 
@@ -34,6 +36,9 @@ public:
 
     TProcessEvaluationOptions Options;
 
+    // Marks the start of a pass: the window list used for the DPI awareness of new records is walked
+    // again, once, when the pass creates its first record.
+    void BeginPass() noexcept { FWindowsValid = false; }
     // A record for a process seen for the first time: initialised, its handle opened with the best access
     // granted (0 when none), IsNew set, the default icon, and its DPI awareness.
     void CreateRecord(const TSnapshotEntry& entry, TProcessRecord& record);
@@ -61,6 +66,8 @@ private:
     std::wstring FKernelImage;
     int FDefaultIcon = 0;
     TOSVersion FOSVersion;
+    std::unordered_map<DWORD, HWND> FWindows; // first top-level window per process id
+    bool FWindowsValid = false;
     std::wstring FScratchName; // reused: a steady pass allocates no name strings
 };
 

@@ -51,7 +51,25 @@ std::uint32_t GuiResourceCount(HANDLE process, DWORD which) {
     return process ? ::GetGuiResources(process, which) : 0;
 }
 
-TDpiAwareness ProcessDpiAwareness(DWORD pid, HANDLE process) {
+namespace {
+
+// A named function: the 32-bit build cannot pass a lambda where a stdcall callback is expected.
+BOOL CALLBACK NoteFirstWindow(HWND wnd, LPARAM p) {
+    DWORD owner = 0;
+    if (::GetWindowThreadProcessId(wnd, &owner))
+        reinterpret_cast<std::unordered_map<DWORD, HWND>*>(p)->try_emplace(owner, wnd);
+    return TRUE;
+}
+
+} // namespace
+
+std::unordered_map<DWORD, HWND> FirstTopLevelWindows() {
+    std::unordered_map<DWORD, HWND> first;
+    ::EnumWindows(NoteFirstWindow, reinterpret_cast<LPARAM>(&first));
+    return first;
+}
+
+TDpiAwareness ProcessDpiAwareness(HWND firstWindow, HANDLE process) {
     using TGetWindowContext = DPI_AWARENESS_CONTEXT(WINAPI*)(HWND);
     using TEqual = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT, DPI_AWARENESS_CONTEXT);
     using TGetProcessAwareness = HRESULT(WINAPI*)(HANDLE, int*);
@@ -60,33 +78,17 @@ TDpiAwareness ProcessDpiAwareness(DWORD pid, HANDLE process) {
     static const auto equal = BindSystemFunction<TEqual>(L"user32.dll", "AreDpiAwarenessContextsEqual");
     static const auto processAwareness =
         BindSystemFunction<TGetProcessAwareness>(L"shcore.dll", "GetProcessDpiAwareness");
-    if (windowContext && equal) {
-        struct TFind {
-            DWORD Pid;
-            HWND Found;
-        } find{pid, nullptr};
-        ::EnumWindows(
-            [](HWND wnd, LPARAM p) -> BOOL {
-                auto* f = reinterpret_cast<TFind*>(p);
-                DWORD owner = 0;
-                ::GetWindowThreadProcessId(wnd, &owner);
-                if (owner != f->Pid) return TRUE;
-                f->Found = wnd;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&find));
-        if (find.Found) {
-            const DPI_AWARENESS_CONTEXT c = windowContext(find.Found);
-            const std::pair<DPI_AWARENESS_CONTEXT, TDpiAwareness> map[] = {
-                {DPI_AWARENESS_CONTEXT_UNAWARE, dpiUnaware},
-                {DPI_AWARENESS_CONTEXT_SYSTEM_AWARE, dpiSystem},
-                {DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE, dpiPerMonitor},
-                {DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, dpiPerMonitorV2},
-                {DPI_AWARENESS_CONTEXT_UNAWARE_GDISCALED, dpiUnawareGDIScaled},
-            };
-            for (const auto& [context, value] : map)
-                if (c && equal(c, context)) return value;
-        }
+    if (firstWindow && windowContext && equal) {
+        const DPI_AWARENESS_CONTEXT c = windowContext(firstWindow);
+        const std::pair<DPI_AWARENESS_CONTEXT, TDpiAwareness> map[] = {
+            {DPI_AWARENESS_CONTEXT_UNAWARE, dpiUnaware},
+            {DPI_AWARENESS_CONTEXT_SYSTEM_AWARE, dpiSystem},
+            {DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE, dpiPerMonitor},
+            {DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, dpiPerMonitorV2},
+            {DPI_AWARENESS_CONTEXT_UNAWARE_GDISCALED, dpiUnawareGDIScaled},
+        };
+        for (const auto& [context, value] : map)
+            if (c && equal(c, context)) return value;
     }
     int value = -1;
     if (process && processAwareness && SUCCEEDED(processAwareness(process, &value)) && value >= 0 &&

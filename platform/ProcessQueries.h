@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace vantora {
 
@@ -17,8 +18,11 @@ std::optional<std::wstring> ProcessImagePath(HANDLE process);
 std::optional<std::wstring> ProcessImageDevicePath(HANDLE process);
 // GDI (0) and USER (1) object counts; 0 when the handle is null or the call fails.
 std::uint32_t GuiResourceCount(HANDLE process, DWORD which);
-// The DPI awareness of the first top-level window of pid, else of the process handle.
-TDpiAwareness ProcessDpiAwareness(DWORD pid, HANDLE process);
+// The first top-level window (any visibility) of every process that has one, in one walk of the windows.
+std::unordered_map<DWORD, HWND> FirstTopLevelWindows();
+// The DPI awareness of a process's first top-level window when it has one (and the system can tell), else
+// the one the process handle reports; dpiUnavailable when neither answers.
+TDpiAwareness ProcessDpiAwareness(HWND firstWindow, HANDLE process);
 // The Win32 start address of a thread (native thread class 9).
 std::optional<std::uint64_t> ThreadStartAddress(HANDLE thread);
 // The index of a file's icon in the shell's system image list.

@@ -1,6 +1,9 @@
 #include "platform/Token.h"
 #include "core/SidText.h"
 #include "platform/UniqueHandle.h"
+#include <map>
+#include <tuple>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -24,14 +27,68 @@ std::optional<std::vector<std::uint64_t>> QueryToken(HANDLE token, TOKEN_INFORMA
     return buffer;
 }
 
+// Account and privilege names are looked up once per program: every process's token names the same few
+// groups and privileges, and each look-up costs a round trip to the account service.
+struct TAccountName {
+    bool Found = false;
+    std::wstring Name, Domain;
+};
+std::mutex gNamesLock;
+std::map<std::wstring, TAccountName> gAccounts;
+std::map<std::uint64_t, std::pair<std::wstring, std::wstring>> gPrivileges;
+
 bool LookupAccount(PSID sid, std::wstring& name, std::wstring& domain) {
+    const std::wstring key = SidToText(sid);
+    {
+        std::lock_guard guard(gNamesLock);
+        if (auto it = gAccounts.find(key); it != gAccounts.end()) {
+            if (it->second.Found) {
+                name = it->second.Name;
+                domain = it->second.Domain;
+            }
+            return it->second.Found;
+        }
+    }
     wchar_t n[256], d[256];
     DWORD nl = 255, dl = 255;
     SID_NAME_USE use;
-    if (!::LookupAccountSidW(nullptr, sid, n, &nl, d, &dl, &use)) return false;
-    name.assign(n, wcsnlen(n, 255));
-    domain.assign(d, wcsnlen(d, 255));
-    return true;
+    TAccountName found;
+    found.Found = ::LookupAccountSidW(nullptr, sid, n, &nl, d, &dl, &use) != FALSE;
+    if (found.Found) {
+        found.Name.assign(n, wcsnlen(n, 255));
+        found.Domain.assign(d, wcsnlen(d, 255));
+        name = found.Name;
+        domain = found.Domain;
+    }
+    // An account that does not resolve now (a domain controller out of reach) is asked again later.
+    if (found.Found || ::GetLastError() == ERROR_NONE_MAPPED) {
+        std::lock_guard guard(gNamesLock);
+        gAccounts.emplace(key, std::move(found));
+    }
+    return found.Found;
+}
+
+// Name and display text of a privilege.
+std::pair<std::wstring, std::wstring> PrivilegeNames(LUID luid) {
+    const std::uint64_t key = (std::uint64_t(std::uint32_t(luid.HighPart)) << 32) | luid.LowPart;
+    {
+        std::lock_guard guard(gNamesLock);
+        if (auto it = gPrivileges.find(key); it != gPrivileges.end()) return it->second;
+    }
+    std::pair<std::wstring, std::wstring> names;
+    wchar_t buf[256];
+    DWORD length = 255;
+    if (::LookupPrivilegeNameW(nullptr, &luid, buf, &length)) names.first.assign(buf, length);
+    DWORD language = 0;
+    length = 255;
+    if (!names.first.empty() &&
+        ::LookupPrivilegeDisplayNameW(nullptr, names.first.c_str(), buf, &length, &language))
+        names.second.assign(buf, length);
+    if (!names.first.empty()) {
+        std::lock_guard guard(gNamesLock);
+        gPrivileges.emplace(key, names);
+    }
+    return names;
 }
 
 } // namespace
@@ -42,10 +99,10 @@ std::wstring SidToText(PSID sid) {
     return SidBytesToText(std::span(static_cast<const std::uint8_t*>(sid), length));
 }
 
-bool GetTokenUser(HANDLE process, std::wstring& user, std::wstring& domain) {
-    TKernelHandle token = OpenToken(process);
-    if (!token) return false;
-    auto info = QueryToken(token.Get(), TokenUser);
+namespace {
+
+bool ReadUser(HANDLE token, std::wstring& user, std::wstring& domain) {
+    auto info = QueryToken(token, TokenUser);
     if (!info) return false;
     const auto* tu = reinterpret_cast<const TOKEN_USER*>(info->data());
     std::wstring name, dom;
@@ -59,39 +116,27 @@ bool GetTokenUser(HANDLE process, std::wstring& user, std::wstring& domain) {
     return true;
 }
 
-bool GetTokenPrivileges(HANDLE process, TPrivilegeList& privileges, std::uint32_t& elevation) {
-    TKernelHandle token = OpenToken(process);
-    if (!token) return false;
-    auto info = QueryToken(token.Get(), TokenPrivileges);
+bool ReadPrivileges(HANDLE token, TPrivilegeList& privileges, std::uint32_t& elevation) {
+    auto info = QueryToken(token, TokenPrivileges);
     if (!info) return false;
     const auto* tp = reinterpret_cast<const TOKEN_PRIVILEGES*>(info->data());
     privileges.clear();
     privileges.reserve(tp->PrivilegeCount);
     for (DWORD i = 0; i < tp->PrivilegeCount; ++i) {
-        LUID luid = tp->Privileges[i].Luid;
         TPrivilegeInfo p;
-        wchar_t buf[256];
-        DWORD length = 255;
-        if (::LookupPrivilegeNameW(nullptr, &luid, buf, &length)) p.Name.assign(buf, length);
-        DWORD language = 0;
-        length = 255;
-        if (!p.Name.empty() &&
-            ::LookupPrivilegeDisplayNameW(nullptr, p.Name.c_str(), buf, &length, &language))
-            p.DisplayName.assign(buf, length);
+        std::tie(p.Name, p.DisplayName) = PrivilegeNames(tp->Privileges[i].Luid);
         p.Flags = tp->Privileges[i].Attributes;
         privileges.push_back(std::move(p));
     }
     TOKEN_ELEVATION_TYPE type{};
     DWORD size = 0;
-    if (::GetTokenInformation(token.Get(), TokenElevationType, &type, sizeof type, &size))
+    if (::GetTokenInformation(token, TokenElevationType, &type, sizeof type, &size))
         elevation = static_cast<std::uint32_t>(type);
     return true;
 }
 
-bool GetTokenGroups(HANDLE process, TTokenGroupList& groups) {
-    TKernelHandle token = OpenToken(process);
-    if (!token) return false;
-    auto info = QueryToken(token.Get(), TokenGroups);
+bool ReadGroups(HANDLE token, TTokenGroupList& groups) {
+    auto info = QueryToken(token, TokenGroups);
     if (!info) return false;
     const auto* tg = reinterpret_cast<const TOKEN_GROUPS*>(info->data());
     groups.clear();
@@ -104,6 +149,34 @@ bool GetTokenGroups(HANDLE process, TTokenGroupList& groups) {
         groups.push_back(std::move(g));
     }
     return true;
+}
+
+} // namespace
+
+bool GetTokenUser(HANDLE process, std::wstring& user, std::wstring& domain) {
+    TKernelHandle token = OpenToken(process);
+    return token && ReadUser(token.Get(), user, domain);
+}
+
+bool GetTokenPrivileges(HANDLE process, TPrivilegeList& privileges, std::uint32_t& elevation) {
+    TKernelHandle token = OpenToken(process);
+    return token && ReadPrivileges(token.Get(), privileges, elevation);
+}
+
+bool GetTokenGroups(HANDLE process, TTokenGroupList& groups) {
+    TKernelHandle token = OpenToken(process);
+    return token && ReadGroups(token.Get(), groups);
+}
+
+bool ReadTokenFacts(HANDLE process, bool withSecurity, TTokenFacts& facts) {
+    TKernelHandle token = OpenToken(process);
+    if (!token) return false;
+    const bool user = ReadUser(token.Get(), facts.UserName, facts.DomainName);
+    if (withSecurity) {
+        ReadPrivileges(token.Get(), facts.Privileges, facts.Elevation);
+        ReadGroups(token.Get(), facts.Groups);
+    }
+    return user;
 }
 
 } // namespace vantora
