@@ -43,7 +43,7 @@ public:
         d.Description = QueryServiceDescription(service.Get());
         d.Delayed = QueryServiceDelayedAutoStart(service.Get());
         d.TriggerStart = QueryServiceHasTriggers(service.Get());
-        d.Config = QueryServiceConfiguration(service.Get());
+        d.Config = QueryServiceConfiguration(service.Get(), AName);
         if (auto s = QueryServiceState(service.Get())) d.ControlsAccepted = s->dwControlsAccepted;
         if (auto s = QueryServiceProcessState(service.Get())) d.PID = s->dwProcessId;
         return d;
