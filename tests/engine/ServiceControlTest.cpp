@@ -150,13 +150,14 @@ TEST_F(ServiceControl, StartPauseContinueStopAndDeleteAreSeenWithinOnePass) {
 TEST_F(ServiceControl, StopAndRestartATreeWithItsDependant) {
     TInstalledService base(L"Base");
     TInstalledService dependant(L"Dep", base.Name());
-    // A service whose name merely starts with the base's name must never be taken for a dependant.
+    // A service whose dependency merely starts with the base's name must never be taken for a dependant.
     TInstalledService lookalike(L"BaseX");
-    ASSERT_TRUE(base.Installed() && dependant.Installed() && lookalike.Installed());
+    TInstalledService lookalikeDependant(L"DepX", lookalike.Name());
+    ASSERT_TRUE(base.Installed() && dependant.Installed() && lookalike.Installed() &&
+                lookalikeDependant.Installed());
 
-    ASSERT_TRUE(SvcStart(base.Name(), true));
-    ASSERT_TRUE(SvcStart(dependant.Name(), true));
-    ASSERT_TRUE(SvcStart(lookalike.Name(), true));
+    for (const auto* s : {&base, &dependant, &lookalike, &lookalikeDependant})
+        ASSERT_TRUE(SvcStart(s->Name(), true));
     Pass();
     EXPECT_EQ(FMon.GetRecordByName(dependant.Name()).DependOnService, base.Name());
     EXPECT_EQ(FMon.GetServiceDependants(base.Name()),
@@ -170,6 +171,7 @@ TEST_F(ServiceControl, StopAndRestartATreeWithItsDependant) {
     EXPECT_EQ(StateSeen(base.Name()), ssStopped);
     EXPECT_EQ(FMon.GetRecordByName(dependant.Name()).Status, ssStopped);
     EXPECT_EQ(FMon.GetRecordByName(lookalike.Name()).Status, ssRunning);
+    EXPECT_EQ(FMon.GetRecordByName(lookalikeDependant.Name()).Status, ssRunning);
     // Stopped dependants are left out when only running ones are asked for.
     EXPECT_TRUE(SvcCollectDependants(base.Name(), true, false).empty());
     EXPECT_EQ(SvcCollectDependants(base.Name(), false, false), std::vector<std::wstring>{dependant.Name()});

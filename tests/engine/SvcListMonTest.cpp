@@ -231,3 +231,18 @@ TEST_F(SvcListMon, TheThreadRaisesOnIntervalThroughTheHandOverAfterEveryPass) {
     EXPECT_EQ(seen, 2u);
     EXPECT_TRUE(onUiThread);
 }
+
+TEST_F(SvcListMon, DestroyedOnTheUiThreadWhileItsEventWaitsThere) {
+    test::TTestUiThread ui;
+    FState->Services = {{L"A", Service(L"Alpha", SERVICE_RUNNING, L"")}};
+    auto mon = std::make_unique<TSvcListMonThread>(&ui, std::make_unique<TFakeServiceSource>(FState));
+    std::atomic<int> events{0};
+    mon->SetOnInterval([&](TSvcListMonThread&) { ++events; });
+    ui.Run([&] {
+        mon->Resume();
+        // The window closes while the monitor's OnInterval waits for this very UI thread.
+        ASSERT_TRUE(test::Eventually([&] { return ui.Queued() == 2; }));
+        mon.reset();
+    });
+    EXPECT_EQ(events, 0);
+}
