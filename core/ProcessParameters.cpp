@@ -1,4 +1,5 @@
 #include "core/ProcessParameters.h"
+#include "core/Trim.h"
 #include "core/Utf16.h"
 
 namespace vantora {
@@ -76,7 +77,7 @@ std::wstring EnvironmentBlockToText(std::span<const std::uint8_t> data) {
         }
         pos = end + 1;
     }
-    return TrimText(text);
+    return Trim(text);
 }
 
 std::uint64_t EnvironmentReadSize(std::uint64_t recordedSize) noexcept {

@@ -31,13 +31,4 @@ std::wstring WideFromUtf16LE(std::span<const std::uint8_t> bytes, bool stopAtNul
     return s;
 }
 
-std::wstring TrimText(std::wstring_view text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && static_cast<std::uint32_t>(text[b]) <= 0x20)
-        ++b;
-    while (e > b && static_cast<std::uint32_t>(text[e - 1]) <= 0x20)
-        --e;
-    return std::wstring(text.substr(b, e - b));
-}
-
 } // namespace vantora

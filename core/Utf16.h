@@ -14,7 +14,4 @@ void AppendUtf16LE(std::wstring& out, std::span<const std::uint8_t> bytes, bool 
 // The UTF-16LE text of bytes, up to the first NUL when stopAtNul is set.
 std::wstring WideFromUtf16LE(std::span<const std::uint8_t> bytes, bool stopAtNul = false);
 
-// Strips blanks and control characters (code points up to U+0020) from both ends.
-std::wstring TrimText(std::wstring_view text);
-
 } // namespace vantora

@@ -1,7 +1,8 @@
 #include "core/VersionResource.h"
 #include "core/ByteReader.h"
 #include "core/Utf16.h"
-#include <cwctype>
+#include "core/VersionInfo.h"
+#include "core/CaseFold.h"
 
 namespace vantora {
 
@@ -59,14 +60,6 @@ template <typename Fn> void ForEachChild(const TByteReader& r, const TNode& pare
     }
 }
 
-bool SameText(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::towupper(static_cast<wint_t>(a[i])) != std::towupper(static_cast<wint_t>(b[i])))
-            return false;
-    return true;
-}
-
 } // namespace
 
 std::optional<TVersionResource> ParseVersionResource(std::span<const std::uint8_t> data) {
@@ -120,11 +113,45 @@ std::wstring TVersionResource::PreferredTableKey() const {
 
 const std::wstring* TVersionResource::FindString(std::wstring_view tableKey, std::wstring_view name) const {
     for (const TVersionStringTable& t : Tables) {
-        if (!SameText(t.Key, tableKey)) continue;
+        if (!SameTextNoCase(t.Key, tableKey)) continue;
         for (const auto& [key, value] : t.Strings)
-            if (SameText(key, name)) return &value;
+            if (SameTextNoCase(key, name)) return &value;
     }
     return nullptr;
+}
+
+void FillVersionInfo(const TVersionResource& resource, TVersionInfo& info) {
+    if (resource.Fixed) {
+        const TFixedFileVersion& f = *resource.Fixed;
+        info.Major = f.FileVersionMS >> 16;
+        info.Minor = f.FileVersionMS & 0xFFFF;
+        info.Release = f.FileVersionLS >> 16;
+        info.Build = f.FileVersionLS & 0xFFFF;
+        info.ProductMajor = f.ProductVersionMS >> 16;
+        info.ProductMinor = f.ProductVersionMS & 0xFFFF;
+        info.ProductRelease = f.ProductVersionLS >> 16;
+        info.ProductBuild = f.ProductVersionLS & 0xFFFF;
+        info.SetFileFlags(f.FileFlags);
+    }
+    const std::wstring table = resource.PreferredTableKey();
+    const std::pair<const wchar_t*, std::wstring TVersionInfo::*> strings[] = {
+        {L"ProductVersion", &TVersionInfo::ProductVersionText},
+        {L"FileVersion", &TVersionInfo::FileVersionText},
+        {L"FileDescription", &TVersionInfo::Description},
+        {L"LegalCopyright", &TVersionInfo::Copyright},
+        {L"LegalTrademarks", &TVersionInfo::Trademarks},
+        {L"Comments", &TVersionInfo::Comments},
+        {L"SpecialBuild", &TVersionInfo::SpecialBuild},
+        {L"ProductName", &TVersionInfo::ProductName},
+        {L"CompanyName", &TVersionInfo::CompanyName},
+        {L"InternalName", &TVersionInfo::InternalName},
+        {L"OriginalFileName", &TVersionInfo::OriginalFilename},
+        {L"BuildTimestamp", &TVersionInfo::BuildTimestamp},
+    };
+    for (const auto& [name, field] : strings)
+        if (const std::wstring* value = resource.FindString(table, name))
+            info.*field = *value;
+    info.ComposeVersionTexts();
 }
 
 } // namespace vantora

@@ -34,6 +34,12 @@ struct TVersionResource {
     const std::wstring* FindString(std::wstring_view tableKey, std::wstring_view name) const;
 };
 
+struct TVersionInfo;
+
+// Fills info's versions, flags and strings from the resource (the string table PreferredTableKey names;
+// a missing string leaves its field as it was) and composes its version texts. FileName is the caller's.
+void FillVersionInfo(const TVersionResource& resource, TVersionInfo& info);
+
 // The resource in data, or nothing when its root node is not a version resource. Nodes that run past their
 // parent or the data are ignored with everything after them in that parent.
 std::optional<TVersionResource> ParseVersionResource(std::span<const std::uint8_t> data);

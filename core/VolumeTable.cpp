@@ -1,18 +1,14 @@
 #include "core/VolumeTable.h"
-#include "core/Utf16.h"
-#include <cwctype>
+#include "core/CaseFold.h"
+#include "core/Trim.h"
 
 namespace vantora {
 
 namespace {
 
-bool SameChar(wchar_t a, wchar_t b) {
-    return a == b || std::towupper(static_cast<wint_t>(a)) == std::towupper(static_cast<wint_t>(b));
-}
-
 // Drops one " (x86)" (any case) from path.
 std::wstring WithoutX86(std::wstring path) {
-    const std::size_t p = FindNoCase(path, L" (x86)");
+    const std::size_t p = FindTextNoCase(path, L" (x86)");
     if (p != std::wstring::npos) path.erase(p, 6);
     return path;
 }
@@ -24,27 +20,9 @@ bool IsDrivePath(std::wstring_view p) {
 
 } // namespace
 
-std::size_t FindNoCase(std::wstring_view text, std::wstring_view what, std::size_t from) noexcept {
-    if (what.size() > text.size()) return std::wstring_view::npos;
-    for (std::size_t i = from; i + what.size() <= text.size(); ++i) {
-        std::size_t k = 0;
-        while (k < what.size() && SameChar(text[i + k], what[k]))
-            ++k;
-        if (k == what.size()) return i;
-    }
-    return std::wstring_view::npos;
-}
-
-bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) noexcept {
-    if (prefix.size() > text.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (!SameChar(text[i], prefix[i])) return false;
-    return true;
-}
-
 const TVolumeEntry* TVolumeTable::FindDevice(std::wstring_view path) const noexcept {
     for (const TVolumeEntry& e : Entries) {
-        if (e.DeviceName.empty() || !StartsWithNoCase(path, e.DeviceName)) continue;
+        if (e.DeviceName.empty() || !StartsTextNoCase(path, e.DeviceName)) continue;
         if (path.size() == e.DeviceName.size() || path[e.DeviceName.size()] == L'\\') return &e;
     }
     return nullptr;
@@ -61,14 +39,14 @@ std::wstring DevicePathToDosPath(std::wstring_view path, const TVolumeTable& tab
     std::wstring drivePath;
     if (const TVolumeEntry* e = table.FindDevice(path))
         drivePath = e->DiskSign + std::wstring(path.substr(e->DeviceName.size()));
-    else if (StartsWithNoCase(path, L"\\??\\") && IsDrivePath(path.substr(4)))
+    else if (StartsTextNoCase(path, L"\\??\\") && IsDrivePath(path.substr(4)))
         drivePath = std::wstring(path.substr(4));
     if (drivePath.empty()) {
         // No known device: the file system may still know the path as it stands.
-        std::wstring full = longPath ? TrimText(longPath(std::wstring(path))) : std::wstring();
+        std::wstring full = longPath ? Trim(longPath(std::wstring(path))) : std::wstring();
         return full.size() > 2 ? full : std::wstring(path);
     }
-    std::wstring full = longPath ? TrimText(longPath(drivePath)) : std::wstring();
+    std::wstring full = longPath ? Trim(longPath(drivePath)) : std::wstring();
     if (full.size() > 2) return full;
     if (drivePath.find(L'~') == std::wstring::npos) return drivePath;
     return std::wstring(path);
@@ -82,12 +60,13 @@ std::wstring ExpandPathVariables(std::wstring_view path, bool expandRoot,
     for (const TEnvironmentVariable& v : env) {
         if (v.Name.empty()) continue;
         const std::wstring percent = L"%" + v.Name + L"%";
-        std::size_t p = FindNoCase(result, percent);
+        std::size_t p = FindTextNoCase(result, percent);
         std::size_t length = percent.size();
         if (p == std::wstring::npos && expandRoot) {
             // "\NAME" only as a whole path component: "\OS" must not match "\OSGeo\x.exe".
             const std::wstring root = L"\\" + v.Name;
-            for (p = FindNoCase(result, root); p != std::wstring::npos; p = FindNoCase(result, root, p + 1)) {
+            for (p = FindTextNoCase(result, root); p != std::wstring::npos;
+                 p = FindTextNoCase(result, root, p + 1)) {
                 const std::size_t end = p + root.size();
                 if (end == result.size() || result[end] == L'\\') break;
             }
@@ -95,7 +74,7 @@ std::wstring ExpandPathVariables(std::wstring_view path, bool expandRoot,
         }
         if (p == std::wstring::npos) continue;
         result.replace(p, length, v.Value);
-        if (!exists(result) && FindNoCase(result, L" (x86)") != std::wstring::npos)
+        if (!exists(result) && FindTextNoCase(result, L" (x86)") != std::wstring::npos)
             result = WithoutX86(std::move(result));
     }
     return result;

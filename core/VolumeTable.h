@@ -48,8 +48,4 @@ using TFileExists = std::function<bool(const std::wstring&)>;
 std::wstring ExpandPathVariables(std::wstring_view path, bool expandRoot,
                                  const std::vector<TEnvironmentVariable>& env, const TFileExists& fileExists);
 
-// Case-insensitive search of what in text from position from; npos when absent.
-std::size_t FindNoCase(std::wstring_view text, std::wstring_view what, std::size_t from = 0) noexcept;
-bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) noexcept;
-
 } // namespace vantora

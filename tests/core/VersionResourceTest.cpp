@@ -1,3 +1,4 @@
+#include "core/VersionInfo.h"
 #include "core/VersionResource.h"
 #include "ByteBuffer.h"
 #include <gtest/gtest.h>
@@ -133,4 +134,25 @@ TEST(VersionResource, DamagedResourcesGiveWhatCanBeReadAndNoMore) {
     TByteBuffer other;
     Write(other, TNode{u"SOMETHING_ELSE", {}, false, {}});
     EXPECT_FALSE(ParseVersionResource(other.Bytes));
+}
+
+TEST(VersionResource, FillsTheVersionRecord) {
+    TVersionInfo info;
+    info.FileName = L"C:\\x\\helper.exe";
+    FillVersionInfo(*ParseVersionResource(Resource(true).Bytes), info);
+    EXPECT_EQ(info.FileName, L"C:\\x\\helper.exe");
+    EXPECT_EQ(info.Major, 2u);
+    EXPECT_EQ(info.Minor, 3u);
+    EXPECT_EQ(info.Release, 4u);
+    EXPECT_EQ(info.Build, 5u);
+    EXPECT_EQ(info.ProductMajor, 6u);
+    EXPECT_EQ(info.ProductBuild, 9u);
+    EXPECT_TRUE(info.DebugBuild); // flags 0x3: debug and pre-release
+    EXPECT_TRUE(info.PreReleaseBuild);
+    EXPECT_FALSE(info.PrivateBuild);
+    EXPECT_EQ(info.FileVersion, L"2.3.4.5 BETA 5");
+    EXPECT_EQ(info.ProductVersion, L"6.7.8");
+    EXPECT_EQ(info.CompanyName, L"Qalix");
+    EXPECT_EQ(info.Description, L"Helper \u00e9");
+    EXPECT_EQ(info.ProductName, L"");
 }

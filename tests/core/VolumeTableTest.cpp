@@ -83,9 +83,8 @@ TEST(ExpandPathVariables, ExpandsPercentAndRootForms) {
             << std::string(c.In.begin(), c.In.end());
 }
 
-TEST(Utf16, DecodesPairsAndTrims) {
+TEST(Utf16, DecodesSurrogatePairs) {
     const std::uint8_t smile[] = {0x3D, 0xD8, 0x00, 0xDE, 'a', 0, 0, 0, 'b', 0};
     EXPECT_EQ(WideFromUtf16LE(smile), std::wstring(L"\U0001F600a") + L'\0' + L"b");
     EXPECT_EQ(WideFromUtf16LE(smile, true), L"\U0001F600a");
-    EXPECT_EQ(TrimText(L" \t x y \r\n"), L"x y");
 }

@@ -18,8 +18,9 @@ public:
         FEventName = L"Local\\vantora-child-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                      std::to_wstring(++counter);
         FEvent.Reset(::CreateEventW(nullptr, TRUE, FALSE, FEventName.c_str()));
-        FCommandLine =
-            L"\"" + std::wstring(VANTORA_CHILDPROC_PATH) + L"\" --wait " + FEventName + L" --tag \"a b\"";
+        TKernelHandle ready(::CreateEventW(nullptr, TRUE, FALSE, (FEventName + L"-ready").c_str()));
+        FCommandLine = L"\"" + std::wstring(VANTORA_CHILDPROC_PATH) + L"\" --ready " + FEventName +
+                       L"-ready --wait " + FEventName + L" --tag \"a b\"";
         std::wstring env = L"=Z:=Z:\\tmp";
         env.push_back(L'\0');
         env += kMarker;
@@ -27,15 +28,18 @@ public:
         env += L"SystemRoot=C:\\windows";
         env.push_back(L'\0');
         env.push_back(L'\0');
+        // Detached: under Wine a console child brings a console host along, another child of ours.
         STARTUPINFOW si{sizeof si};
         PROCESS_INFORMATION pi{};
         std::wstring cmd = FCommandLine;
         if (::CreateProcessW(VANTORA_CHILDPROC_PATH, cmd.data(), nullptr, nullptr, FALSE,
-                             CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, env.data(), nullptr, &si, &pi)) {
+                             CREATE_UNICODE_ENVIRONMENT | DETACHED_PROCESS, env.data(), nullptr, &si, &pi)) {
             FProcess.Reset(pi.hProcess);
             ::CloseHandle(pi.hThread);
             FPid = pi.dwProcessId;
-            ::WaitForInputIdle(pi.hProcess, 2000);
+            // Running, with its start-up done: the tests read its memory and expect it complete.
+            const HANDLE both[] = {ready.Get(), pi.hProcess};
+            ::WaitForMultipleObjects(2, both, FALSE, 10000);
         }
     }
     ~TChildProcess() { Finish(); }
