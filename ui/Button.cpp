@@ -1,5 +1,7 @@
 #include "ui/Button.h"
+#include <commctrl.h>
 #include "ui/Form.h"
+#include "ui/Theme.h"
 
 namespace vantora {
 
@@ -31,6 +33,32 @@ void TButton::Click() {
 bool TButton::HandleCommand(WORD ACode) {
     if (ACode != BN_CLICKED) return false;
     Click();
+    return true;
+}
+
+bool TButton::HandleNotify(NMHDR& AHeader, LRESULT& AResult) {
+    const auto& p = TTheme::Instance().Palette();
+    const LONG_PTR kind = FHandle ? (GetWindowLongPtrW(FHandle, GWL_STYLE) & BS_TYPEMASK) : -1;
+    if (AHeader.code != NM_CUSTOMDRAW || !p.Dark || (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON))
+        return false;
+    auto& cd = reinterpret_cast<NMCUSTOMDRAW&>(AHeader);
+    if (cd.dwDrawStage != CDDS_PREPAINT) return false;
+    auto& theme = TTheme::Instance();
+    RECT r = cd.rc;
+    const bool pressed = cd.uItemState & CDIS_SELECTED;
+    const bool hot = cd.uItemState & CDIS_HOT;
+    const bool isDefault = Form() && Form()->DefaultButton == this;
+    COLORREF face = pressed ? p.Selection : hot ? RGB(0x4A, 0x4A, 0x4A) : p.ButtonFace;
+    FillRect(cd.hdc, &r, theme.Brush(face));
+    FrameRect(cd.hdc, &r, theme.Brush(isDefault || (cd.uItemState & CDIS_FOCUS) ? p.Selection : p.Border));
+    const std::wstring text = Caption();
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(FHandle, WM_GETFONT, 0, 0));
+    TSelectGuard sel(cd.hdc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(cd.hdc, TRANSPARENT);
+    SetTextColor(cd.hdc, (cd.uItemState & CDIS_DISABLED) ? p.DisabledText : p.ButtonText);
+    DrawTextW(cd.hdc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    AResult = CDRF_SKIPDEFAULT;
     return true;
 }
 

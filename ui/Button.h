@@ -23,6 +23,8 @@ public:
     void SetDefault(bool ADefault);
 
     bool HandleCommand(WORD ACode) override;
+    // In the dark theme push buttons are drawn in the palette's colours.
+    bool HandleNotify(NMHDR& AHeader, LRESULT& AResult) override;
     void ActionChanged(TAction& AAction) override;
     void ActionFreed(TAction& AAction) override;
 

@@ -2,6 +2,8 @@
 // A report-style list of the system: virtual rows whose cell text is asked for when painted, columns that
 // can be resized, dragged, hidden and sorted, grid lines, and a header menu. It keeps its column layout
 // through IColumnLayoutHost.
+#include <windows.h>
+#include <commctrl.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +48,7 @@ protected:
 
 private:
     HWND Header() const;
+    bool DrawDarkHeader(NMCUSTOMDRAW& ADraw, LRESULT& AResult);
     void UpdateGridLines();
     std::vector<int> ColumnOrder() const;
 
