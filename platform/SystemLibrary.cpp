@@ -11,8 +11,7 @@ HMODULE SystemLibrary(const wchar_t* name) noexcept {
     try {
         std::lock_guard guard(lock);
         auto it = loaded.find(name);
-        if (it != loaded.end())
-            return it->second;
+        if (it != loaded.end()) return it->second;
         HMODULE m = ::LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         loaded.emplace(name, m);
         return m;

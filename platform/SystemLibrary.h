@@ -1,6 +1,6 @@
 #pragma once
-// Functions that some Windows versions (or Wine) lack are bound by name at run time. Libraries are loaded from
-// the system folder only, so a DLL planted beside the executable is never picked up.
+// Functions that some Windows versions (or Wine) lack are bound by name at run time. Libraries are loaded
+// from the system folder only, so a DLL planted beside the executable is never picked up.
 #include <windows.h>
 
 namespace vantora {
@@ -10,8 +10,7 @@ namespace vantora {
 HMODULE SystemLibrary(const wchar_t* name) noexcept;
 
 // A function of a system DLL, or nullptr when the DLL or the function is missing.
-template <typename Fn>
-Fn BindSystemFunction(const wchar_t* dll, const char* name) noexcept {
+template <typename Fn> Fn BindSystemFunction(const wchar_t* dll, const char* name) noexcept {
     HMODULE m = SystemLibrary(dll);
     return m ? reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(m, name))) : nullptr;
 }

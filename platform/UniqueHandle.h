@@ -6,8 +6,7 @@
 
 namespace vantora {
 
-template <typename Traits>
-class TUniqueHandle {
+template <typename Traits> class TUniqueHandle {
 public:
     using handle_type = typename Traits::handle_type;
 
@@ -15,8 +14,7 @@ public:
     explicit TUniqueHandle(handle_type h) noexcept : FHandle(h) {}
     TUniqueHandle(TUniqueHandle&& o) noexcept : FHandle(o.Release()) {}
     TUniqueHandle& operator=(TUniqueHandle&& o) noexcept {
-        if (this != &o)
-            Reset(o.Release());
+        if (this != &o) Reset(o.Release());
         return *this;
     }
     TUniqueHandle(const TUniqueHandle&) = delete;
@@ -29,8 +27,7 @@ public:
 
     handle_type Release() noexcept { return std::exchange(FHandle, Traits::Invalid()); }
     void Reset(handle_type h = Traits::Invalid()) noexcept {
-        if (Traits::IsValid(FHandle))
-            Traits::Close(FHandle);
+        if (Traits::IsValid(FHandle)) Traits::Close(FHandle);
         FHandle = h;
     }
     // For APIs that return the handle through an out parameter; the old one is closed first.
@@ -86,15 +83,13 @@ struct TFindHandleTraits {
 using TFindHandle = TUniqueHandle<TFindHandleTraits>;
 
 // GDI objects: pens, brushes, fonts, bitmaps, regions.
-template <typename H>
-struct TGdiObjectTraits {
+template <typename H> struct TGdiObjectTraits {
     using handle_type = H;
     static handle_type Invalid() noexcept { return nullptr; }
     static bool IsValid(handle_type h) noexcept { return h != nullptr; }
     static void Close(handle_type h) noexcept { ::DeleteObject(h); }
 };
-template <typename H>
-using TGdiObject = TUniqueHandle<TGdiObjectTraits<H>>;
+template <typename H> using TGdiObject = TUniqueHandle<TGdiObjectTraits<H>>;
 using TFont = TGdiObject<HFONT>;
 using TBrush = TGdiObject<HBRUSH>;
 using TPen = TGdiObject<HPEN>;
@@ -123,8 +118,7 @@ class TWindowDC {
 public:
     explicit TWindowDC(HWND wnd) noexcept : FWnd(wnd), FDC(::GetDC(wnd)) {}
     ~TWindowDC() {
-        if (FDC)
-            ::ReleaseDC(FWnd, FDC);
+        if (FDC) ::ReleaseDC(FWnd, FDC);
     }
     TWindowDC(const TWindowDC&) = delete;
     TWindowDC& operator=(const TWindowDC&) = delete;
@@ -141,8 +135,7 @@ class TSelectGuard {
 public:
     TSelectGuard(HDC dc, HGDIOBJ obj) noexcept : FDC(dc), FOld(::SelectObject(dc, obj)) {}
     ~TSelectGuard() {
-        if (FOld && FOld != HGDI_ERROR)
-            ::SelectObject(FDC, FOld);
+        if (FOld && FOld != HGDI_ERROR) ::SelectObject(FDC, FOld);
     }
     TSelectGuard(const TSelectGuard&) = delete;
     TSelectGuard& operator=(const TSelectGuard&) = delete;

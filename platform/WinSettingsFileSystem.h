@@ -1,0 +1,21 @@
+#pragma once
+// The settings store's file access on Windows: whole-file reads, and writes that replace the file in one step
+// (a temporary file beside it, flushed, then moved over it with write-through), so a crash or a full disk
+// never leaves half a file.
+#include "core/SettingsFileSystem.h"
+
+namespace vantora {
+
+class TWinSettingsFileSystem : public ISettingsFileSystem {
+public:
+    bool FileExists(const std::wstring& path) override;
+    TFileResult ProbeFile(const std::wstring& path) override;
+    TFileResult ReadWhole(const std::wstring& path, std::string& bytes) override;
+    bool CreateParentFolders(const std::wstring& path) override;
+    // frBusy when another program holds the file so that it cannot be replaced; the system's error stays
+    // the last error after every failure.
+    TFileResult WriteWhole(const std::wstring& path, std::string_view bytes) override;
+    void Wait(std::chrono::milliseconds time) override;
+};
+
+} // namespace vantora
