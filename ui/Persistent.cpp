@@ -1,20 +1,7 @@
 #include "ui/Persistent.h"
-#include <cwctype>
+#include "core/CaseFold.h"
 
 namespace vantora {
-
-namespace {
-
-bool SameName(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::towupper(a[i]) != std::towupper(b[i]))
-            return false;
-    return true;
-}
-
-} // namespace
 
 void TPropertyList::Integer(std::wstring AName, std::function<std::int64_t()> AGet,
                             std::function<void(std::int64_t)> ASet) {
@@ -73,7 +60,7 @@ void TPropertyList::Component(std::wstring AName, std::function<IPersistent*()> 
 
 const TPropertyAccess* TPropertyList::Find(std::wstring_view AName) const {
     for (const auto& p : FItems)
-        if (SameName(p.Name, AName))
+        if (SameTextNoCase(p.Name, AName))
             return &p;
     return nullptr;
 }
