@@ -88,12 +88,17 @@ constexpr TFoldRun FoldRuns[] = {
     {0x1E900, 0x1E921, 34, 1},
 };
 
-// Compares the folded code points of a against those of b from the given positions, stopping at the end of
+// Compares the (folded) code points of a against those of b from the given positions, stopping at the end of
 // b when prefixOnly is set.
-int CompareFrom(std::wstring_view a, std::size_t i, std::wstring_view b, std::size_t j, bool prefixOnly) {
+int CompareFrom(std::wstring_view a, std::size_t i, std::wstring_view b, std::size_t j, bool prefixOnly,
+                bool fold = true) {
     while (i < a.size() && j < b.size()) {
-        const char32_t ca = FoldCase(NextCodePoint(a, i));
-        const char32_t cb = FoldCase(NextCodePoint(b, j));
+        char32_t ca = NextCodePoint(a, i);
+        char32_t cb = NextCodePoint(b, j);
+        if (fold) {
+            ca = FoldCase(ca);
+            cb = FoldCase(cb);
+        }
         if (ca != cb) return ca < cb ? -1 : 1;
     }
     if (j == b.size() && (prefixOnly || i == a.size())) return 0;
@@ -126,6 +131,10 @@ int CompareTextNoCase(std::wstring_view a, std::wstring_view b) {
 
 bool SameTextNoCase(std::wstring_view a, std::wstring_view b) {
     return CompareFrom(a, 0, b, 0, false) == 0;
+}
+
+int CompareTextOrdinal(std::wstring_view a, std::wstring_view b) {
+    return CompareFrom(a, 0, b, 0, false, false);
 }
 
 bool StartsTextNoCase(std::wstring_view text, std::wstring_view prefix) {

@@ -15,6 +15,8 @@ std::wstring FoldText(std::wstring_view text);
 // < 0, 0 or > 0: order of the case-folded code points (a shorter prefix first).
 int CompareTextNoCase(std::wstring_view a, std::wstring_view b);
 bool SameTextNoCase(std::wstring_view a, std::wstring_view b);
+// < 0, 0 or > 0: exact order of the code points, the same under 16-bit and 32-bit wchar_t.
+int CompareTextOrdinal(std::wstring_view a, std::wstring_view b);
 bool StartsTextNoCase(std::wstring_view text, std::wstring_view prefix);
 // Position of the first case-insensitive occurrence of needle at or after from, or npos. An empty needle is
 // found at from.

@@ -86,6 +86,10 @@ std::optional<TDateTime> TryEncodeDateTime(const TDateTimeParts& p) {
     return JoinDateTime(static_cast<std::int64_t>(*date), *time);
 }
 
+TDateTime CombineDateTime(TDateTime date, TDateTime time) {
+    return JoinDateTime(static_cast<std::int64_t>(date), time);
+}
+
 TDateTimeParts DecodeDateTime(TDateTime value) {
     std::int64_t day = 0, ms = 0;
     SplitDateTime(value, day, ms);

@@ -40,6 +40,9 @@ int DaysInMonth(int year, int month);
 std::optional<TDateTime> TryEncodeDate(int year, int month, int day);
 std::optional<TDateTime> TryEncodeTime(int hour, int minute, int second, int millisecond);
 std::optional<TDateTime> TryEncodeDateTime(const TDateTimeParts& parts);
+// A date (whole days) and a time of day (a fraction below 1) as one date-time; before the epoch the time is
+// subtracted, as the format counts the fraction there.
+TDateTime CombineDateTime(TDateTime date, TDateTime time);
 
 // Rounded to the millisecond (a carry moves to the next day). Values outside the supported range are clamped
 // to it and a NaN reads as the epoch, so decoding never fails.

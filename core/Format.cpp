@@ -1,21 +1,27 @@
 #include "core/Format.h"
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace vantora {
 
-std::wstring FormatSize(double bytes) {
+std::wstring FormatSize(double bytes, const TLocaleFormat& locale) {
     const double rounded = std::nearbyint(bytes);
-    wchar_t buf[64];
+    const wchar_t* unit = L" B";
+    double value = bytes;
     if (rounded >= 1073741824.0)
-        std::swprintf(buf, 64, L"%1.2f GB", bytes / 1073741824.0);
+        value = bytes / 1073741824.0, unit = L" GB";
     else if (rounded >= 1048576.0)
-        std::swprintf(buf, 64, L"%1.2f MB", bytes / 1048576.0);
+        value = bytes / 1048576.0, unit = L" MB";
     else if (rounded >= 1024.0)
-        std::swprintf(buf, 64, L"%1.2f KB", bytes / 1024.0);
-    else
-        std::swprintf(buf, 64, L"%1.2f B", bytes);
-    return buf;
+        value = bytes / 1024.0, unit = L" KB";
+    // "%1.2f" without printf, whose decimal point follows the C locale.
+    char buf[400];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+    std::wstring out;
+    if (ec == std::errc{})
+        for (const char* p = buf; p != end; ++p)
+            out += *p == '.' ? locale.DecimalSeparator : static_cast<wchar_t>(*p);
+    return out + unit;
 }
 
 } // namespace vantora

@@ -1,9 +1,11 @@
 #pragma once
+#include "core/LocaleFormat.h"
 #include <string>
 
 namespace vantora {
 
-// A byte count as "%1.2f GB" / "MB" / "KB" / "B" (powers of 1024; the unit is chosen on the rounded value).
-std::wstring FormatSize(double bytes);
+// A byte count as "%1.2f GB" / "MB" / "KB" / "B" (powers of 1024; the unit is chosen on the rounded value),
+// with the locale's decimal separator. The digits never depend on the C locale.
+std::wstring FormatSize(double bytes, const TLocaleFormat& locale = InvariantLocale());
 
 } // namespace vantora

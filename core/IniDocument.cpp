@@ -1,13 +1,10 @@
 #include "core/IniDocument.h"
+#include "core/CaseFold.h"
 #include <algorithm>
 
 namespace vantora {
 
 namespace {
-
-wchar_t FoldAscii(wchar_t c) noexcept {
-    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
 
 bool IsBlank(wchar_t c) noexcept {
     return c == L' ' || c == L'\t';
@@ -50,12 +47,6 @@ std::wstring EntryText(std::wstring_view name, std::wstring_view value) {
 }
 
 } // namespace
-
-bool SameIniName(std::wstring_view a, std::wstring_view b) noexcept {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-               return FoldAscii(x) == FoldAscii(y);
-           });
-}
 
 TIniDocument::TIniDocument(std::wstring_view text) {
     Parse(text);
@@ -121,7 +112,7 @@ template <typename Fn> void TIniDocument::ForEachLineIn(std::wstring_view sectio
     bool inside = false;
     for (std::size_t i = 0; i < FLines.size(); ++i) {
         if (FLines[i].FKind == TLineKind::lkSection)
-            inside = SameIniName(FLines[i].FName, section);
+            inside = SameTextNoCase(FLines[i].FName, section);
         else if (inside && !fn(i))
             return;
     }
@@ -129,14 +120,14 @@ template <typename Fn> void TIniDocument::ForEachLineIn(std::wstring_view sectio
 
 bool TIniDocument::SectionExists(std::wstring_view section) const {
     return std::any_of(FLines.begin(), FLines.end(), [&](const TLine& l) {
-        return l.FKind == TLineKind::lkSection && SameIniName(l.FName, section);
+        return l.FKind == TLineKind::lkSection && SameTextNoCase(l.FName, section);
     });
 }
 
 const std::wstring* TIniDocument::Find(std::wstring_view section, std::wstring_view name) const {
     const std::wstring* found = nullptr;
     ForEachLineIn(section, [&](std::size_t i) {
-        if (FLines[i].FKind == TLineKind::lkEntry && SameIniName(FLines[i].FName, name))
+        if (FLines[i].FKind == TLineKind::lkEntry && SameTextNoCase(FLines[i].FName, name))
             found = &FLines[i].FValue;
         return found == nullptr;
     });
@@ -153,7 +144,7 @@ std::vector<TIniDocument::TEntry> TIniDocument::Entries(std::wstring_view sectio
         const TLine& l = FLines[i];
         if (l.FKind == TLineKind::lkEntry &&
             std::none_of(entries.begin(), entries.end(),
-                         [&](const TEntry& e) { return SameIniName(e.first, l.FName); }))
+                         [&](const TEntry& e) { return SameTextNoCase(e.first, l.FName); }))
             entries.emplace_back(l.FName, l.FValue);
         return true;
     });
@@ -164,7 +155,7 @@ void TIniDocument::Write(std::wstring_view sectionIn, std::wstring_view nameIn, 
     const std::wstring section = OneLine(sectionIn), name = OneLine(nameIn), value = OneLine(valueIn);
     TLine* existing = nullptr;
     ForEachLineIn(section, [&](std::size_t i) {
-        if (FLines[i].FKind == TLineKind::lkEntry && SameIniName(FLines[i].FName, name))
+        if (FLines[i].FKind == TLineKind::lkEntry && SameTextNoCase(FLines[i].FName, name))
             existing = &FLines[i];
         return existing == nullptr;
     });
@@ -181,7 +172,7 @@ void TIniDocument::Write(std::wstring_view sectionIn, std::wstring_view nameIn, 
     // After the last entry of the section's first occurrence, so comments or blank lines that close it stay
     // where they are.
     auto header = std::find_if(FLines.begin(), FLines.end(), [&](const TLine& l) {
-        return l.FKind == TLineKind::lkSection && SameIniName(l.FName, section);
+        return l.FKind == TLineKind::lkSection && SameTextNoCase(l.FName, section);
     });
     if (header != FLines.end()) {
         auto pos = header + 1;
@@ -214,7 +205,7 @@ template <typename Pred> void TIniDocument::EraseSectionsIf(Pred matches) {
 }
 
 void TIniDocument::EraseSection(std::wstring_view section) {
-    EraseSectionsIf([&](const std::wstring& name) { return SameIniName(name, section); });
+    EraseSectionsIf([&](const std::wstring& name) { return SameTextNoCase(name, section); });
 }
 
 void TIniDocument::EraseSectionsStartingWith(std::wstring_view prefix) {
@@ -224,8 +215,8 @@ void TIniDocument::EraseSectionsStartingWith(std::wstring_view prefix) {
 void TIniDocument::EraseValue(std::wstring_view section, std::wstring_view name) {
     bool inside = false;
     EraseLinesIf([&](const TLine& l) {
-        if (l.FKind == TLineKind::lkSection) inside = SameIniName(l.FName, section);
-        return inside && l.FKind == TLineKind::lkEntry && SameIniName(l.FName, name);
+        if (l.FKind == TLineKind::lkSection) inside = SameTextNoCase(l.FName, section);
+        return inside && l.FKind == TLineKind::lkEntry && SameTextNoCase(l.FName, name);
     });
 }
 

@@ -12,10 +12,6 @@
 
 namespace vantora {
 
-// True when two section or entry names are the same apart from the case of their letters. The program's
-// names are ASCII; other characters compare exactly.
-bool SameIniName(std::wstring_view a, std::wstring_view b) noexcept;
-
 class TIniDocument {
 public:
     using TEntry = std::pair<std::wstring, std::wstring>;

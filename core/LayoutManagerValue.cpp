@@ -1,4 +1,5 @@
 #include "core/LayoutManagerValue.h"
+#include "core/CaseFold.h"
 #include "core/ELayoutManager.h"
 #include "core/LayoutManager.h"
 #include "core/SettingsText.h"
@@ -65,8 +66,12 @@ void TLayoutManagerValue::Restore() {
 void TLayoutManagerValue::SaveTo(ILayoutManagerStorage& storage) {
     const std::wstring& section = FCollection->Section();
     if (!FKey.empty()) {
-        if (const auto& cipherer = FCollection->Cipherer())
-            storage.WriteString(section, FName, cipherer->EncryptText(LayoutVariantText(FValue), FKey));
+        const auto& cipherer = FCollection->Cipherer();
+        if (!cipherer) return;
+        // A cipherer that fails gives empty text: the stored value is then kept rather than erased.
+        const std::wstring text = LayoutVariantText(FValue);
+        const std::wstring stored = cipherer->EncryptText(text, FKey);
+        if (!stored.empty() || text.empty()) storage.WriteString(section, FName, stored);
         return;
     }
     std::visit(TOverloaded{
@@ -148,7 +153,7 @@ TLayoutManagerValue& TLayoutManagerValues::AddItem() {
 
 int TLayoutManagerValues::IndexOf(std::wstring_view name) const {
     for (std::size_t i = 0; i < FItems.size(); ++i)
-        if (SameIniName(FItems[i]->FName, name)) return static_cast<int>(i);
+        if (SameTextNoCase(FItems[i]->FName, name)) return static_cast<int>(i);
     return -1;
 }
 

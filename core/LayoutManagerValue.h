@@ -82,7 +82,8 @@ public:
     void SetSection(std::wstring_view section) { FSection = section; }
 
     // The cipherer of the keyed values. Setting none puts the process default back (SetDefaultCipherer).
-    // Without any cipherer keyed values are neither saved nor restored: they are never stored in clear.
+    // Without any cipherer keyed values are neither saved nor restored: they are never stored in clear. When
+    // the cipherer cannot encipher a value (empty result), the value stored before stays.
     const std::shared_ptr<ILayoutManagerCipherer>& Cipherer() const noexcept { return FCipherer; }
     void SetCipherer(std::shared_ptr<ILayoutManagerCipherer> cipherer);
     // The cipherer every store takes when it is created or given none; the program sets the system's one at

@@ -39,7 +39,8 @@ TFileResult SaveSettingsFile(ISettingsFileSystem& fs, const std::wstring& path, 
                              std::chrono::milliseconds step = std::chrono::milliseconds(100));
 
 // Portable implementation on the standard library. The replacement is a rename over the old file, which
-// replaces it in one step on POSIX systems. It cannot see other programs' sharing modes: it is never busy.
+// replaces it in one step on POSIX systems; its flush reaches the operating system, not necessarily the disk.
+// It cannot see other programs' sharing modes: it is never busy.
 class TStdSettingsFileSystem : public ISettingsFileSystem {
 public:
     bool FileExists(const std::wstring& path) override;

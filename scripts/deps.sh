@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(cmake ninja-build ccache g++ git python3
       g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-x86-64
       binutils-mingw-w64-i686 libz-mingw-w64-dev googletest nlohmann-json3-dev
-      wine64 wine xvfb x11-apps xauth imagemagick procps)
+      wine64 wine fonts-wine fonts-liberation libgnutls30 xvfb x11-apps xauth imagemagick procps)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -15,15 +15,22 @@ pidfile="$build/xvfb.pid" dispfile="$build/xvfb.display"
 
 xvfb_alive() { [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; }
 
+# Bump when the prefix set-up changes, so existing build trees make theirs anew.
+prefix_version=3
+
 make_prefix() {
-  if [ ! -f "$WINEPREFIX/.vantora-ready" ]; then
+  if [ "$(cat "$WINEPREFIX/.vantora-ready" 2>/dev/null)" != "$prefix_version" ]; then
+    "$WINESERVER" -k 2>/dev/null || true
     rm -rf "$WINEPREFIX"
     "$WINE" wineboot -i </dev/null >"$build/wineboot.log" 2>&1 || { cat "$build/wineboot.log"; exit 1; }
     "$WINE" winecfg -v win10 </dev/null >>"$build/wineboot.log" 2>&1
     "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >>"$build/wineboot.log" 2>&1
     "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f </dev/null >>"$build/wineboot.log" 2>&1
+    # This Wine does not look in its own font folder: give the prefix Wine's fonts (Marlett draws the
+    # caption buttons, Tahoma is the dialog font).
+    cp -n /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     "$WINESERVER" -w
-    touch "$WINEPREFIX/.vantora-ready"
+    echo "$prefix_version" >"$WINEPREFIX/.vantora-ready"
   fi
 }
 

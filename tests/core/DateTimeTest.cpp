@@ -37,6 +37,13 @@ TEST(DateTime, EncodesKnownSerialsAndDecodesThemBack) {
     }
 }
 
+TEST(DateTime, CombinesDateAndTimeOnEitherSideOfTheEpoch) {
+    EXPECT_DOUBLE_EQ(CombineDateTime(5, 0.5), 5.5);
+    EXPECT_DOUBLE_EQ(CombineDateTime(-1, 0.25), -1.25);
+    EXPECT_EQ(DecodeDateTime(CombineDateTime(*TryEncodeDate(1800, 6, 1), *TryEncodeTime(6, 0, 0, 0))),
+              (TDateTimeParts{1800, 6, 1, 6, 0, 0, 0}));
+}
+
 TEST(DateTime, EveryMillisecondPartSurvivesARoundTrip) {
     for (int year : {1, 1600, 1899, 1900, 2024, 9999})
         for (int ms : {0, 1, 499, 500, 998, 999}) {

@@ -50,6 +50,9 @@ const std::vector<TBrokenFile>& BrokenFiles() {
         {"a huge line",
          L"[S]\r\nBig=" + Repeat(L'x', 1 << 20) + L"\r\nA=1\r\n",
          {{L"S", L"Big", Repeat(L'x', 1 << 20)}, {L"S", L"A", L"1"}}},
+        {"names in any case, also beyond ASCII",
+         L"[\u00DCbersicht]\r\n\u00C4nderung=1\r\n",
+         {{L"\u00FCBERSICHT", L"\u00E4nderung", L"1"}}},
         {"values with = and ]", L"[S]\r\nA=b=c]\r\n", {{L"S", L"A", L"b=c]"}}},
     };
     return cases;

@@ -135,6 +135,17 @@ TEST_F(LayoutManagerValueTest, KeyedValuesGoThroughTheCipherer) {
     File() = "[Settings]\r\nVTApiKey=garbage\r\n"; // unreadable: empty text
     v.Restore();
     EXPECT_EQ(v.GetValueByName(L"VTApiKey"), TLayoutManagerVariant(std::wstring()));
+    // A cipherer that cannot encipher leaves the stored text as it was; an empty value is stored empty.
+    struct TFailingCipherer : TMarkingCipherer {
+        std::wstring EncryptText(std::wstring_view, std::wstring_view) override { return {}; }
+    };
+    v.SetCipherer(std::make_shared<TFailingCipherer>());
+    v.SetValueByName(L"VTApiKey", std::wstring(L"new secret"));
+    v.Save();
+    EXPECT_EQ(File(), "[Settings]\r\nVTApiKey=garbage\r\n");
+    v.SetValueByName(L"VTApiKey", std::wstring());
+    v.Save();
+    EXPECT_EQ(File(), "[Settings]\r\nVTApiKey=\r\n");
 }
 
 TEST_F(LayoutManagerValueTest, KeyedValuesAreNeverStoredInClear) {

@@ -3,6 +3,15 @@
 #include <windows.h>
 #include <winternl.h>
 #include "core/ProcessRecord.h"
+// Every shared core header next to the Windows ones: none of their names may clash with a Windows macro.
+#include "core/CompareSmart.h"
+#include "core/CPURecord.h"
+#include "core/FilterText.h"
+#include "core/Format.h"
+#include "core/FormatDuration.h"
+#include "core/JournalLine.h"
+#include "core/SampleData.h"
+#include "core/WindowRecord.h"
 #include <gtest/gtest.h>
 #include <cstddef>
 #include <cstring>

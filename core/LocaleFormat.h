@@ -1,0 +1,48 @@
+#pragma once
+// What the user's locale says about dates, times and numbers, as a plain description: the Windows side fills
+// it from the user's locale, core formats and parses with it, and nothing here reads the C locale. The
+// defaults describe an invariant locale (ISO dates, 24-hour times, "." decimals).
+#include "core/DateTime.h"
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace vantora {
+
+enum TDateOrder { doMDY, doDMY, doYMD };
+
+struct TLocaleFormat {
+    // A Windows date picture: d, dd, ddd, dddd, M, MM, MMM, MMMM, y, yy, yyyy; text in single quotes and any
+    // other character stand for themselves; g (era) is left out.
+    std::wstring ShortDateFormat = L"yyyy-MM-dd";
+    wchar_t DateSeparator = L'-';
+    wchar_t TimeSeparator = L':';
+    wchar_t DecimalSeparator = L'.';
+    wchar_t ThousandSeparator = L',';
+    std::wstring TimeAMString = L"AM";
+    std::wstring TimePMString = L"PM";
+    std::array<std::wstring, 12> ShortMonthNames = {L"Jan", L"Feb", L"Mar", L"Apr", L"May", L"Jun",
+                                                    L"Jul", L"Aug", L"Sep", L"Oct", L"Nov", L"Dec"};
+    std::array<std::wstring, 12> LongMonthNames = {L"January",   L"February", L"March",    L"April",
+                                                   L"May",       L"June",     L"July",     L"August",
+                                                   L"September", L"October",  L"November", L"December"};
+    // Sunday first.
+    std::array<std::wstring, 7> ShortDayNames = {L"Sun", L"Mon", L"Tue", L"Wed", L"Thu", L"Fri", L"Sat"};
+    std::array<std::wstring, 7> LongDayNames = {L"Sunday",   L"Monday", L"Tuesday", L"Wednesday",
+                                                L"Thursday", L"Friday", L"Saturday"};
+
+    // The order of day, month and year in ShortDateFormat (year-month-day when it names none of them).
+    TDateOrder DateOrder() const;
+};
+
+// One shared invariant description, so that defaults cost nothing per call.
+const TLocaleFormat& InvariantLocale();
+
+// The date part of value written with a Windows date picture.
+std::wstring FormatDatePicture(TDateTime value, std::wstring_view picture, const TLocaleFormat& locale);
+// The date part of value in the locale's short form.
+inline std::wstring FormatShortDate(TDateTime value, const TLocaleFormat& locale) {
+    return FormatDatePicture(value, locale.ShortDateFormat, locale);
+}
+
+} // namespace vantora
