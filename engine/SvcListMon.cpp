@@ -198,7 +198,7 @@ void TSvcListMonThread::RefreshRecord(TServiceRecord& r) {
     r.ImageName =
         ResolveServiceImage(r.CmdLine, [this](const std::wstring& p) { return FSource->IsFile(p); });
     if (!r.ImageName.empty()) {
-        TImageFacts facts = FSource->ReadImageFacts(r.ImageName);
+        TServiceImageFacts facts = FSource->ReadImageFacts(r.ImageName);
         r.VersionInfo = facts.VersionInfo ? std::move(*facts.VersionInfo) : TVersionInfo{};
         r.Size = facts.Size.value_or(0);
         if (facts.ImageIndex) r._ImageIndex = *facts.ImageIndex;

@@ -112,6 +112,8 @@ TEST_F(ServiceControl, InstalledServiceIsListedWithItsConfiguration) {
     EXPECT_EQ(r.CmdLine, L"\"" + TestServiceExe() + L"\" -service");
     EXPECT_TRUE(r.ImageName == TestServiceExe()) << "image " << testing::PrintToString(r.ImageName);
     EXPECT_GT(r.Size, 0);
+    EXPECT_EQ(r.VersionInfo.Description, L"Vantora test service");
+    EXPECT_EQ(r.VersionInfo.CompanyName, L"Vantora Test Makers");
     EXPECT_EQ(r.Description, L"Test service Cfg of the Vantora tests");
     EXPECT_GT(r.Installed, 0);
     EXPECT_TRUE(r.New);

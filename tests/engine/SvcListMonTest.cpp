@@ -52,8 +52,8 @@ public:
         return 45000.5;
     }
     bool IsFile(const std::wstring& APath) override { return FState->Files.count(APath) > 0; }
-    TImageFacts ReadImageFacts(const std::wstring& APath) override {
-        TImageFacts f;
+    TServiceImageFacts ReadImageFacts(const std::wstring& APath) override {
+        TServiceImageFacts f;
         f.Size = std::int64_t(APath.size());
         f.ImageIndex = 7;
         TVersionInfo v;
