@@ -19,45 +19,11 @@ std::unique_ptr<IConnectionSource> CreateSystemConnectionSource() {
 }
 
 TNetConMonThread::TNetConMonThread(ISynchronizer* ASync, std::unique_ptr<IConnectionSource> ASource)
-    : FSource(ASource ? std::move(ASource) : CreateSystemConnectionSource()),
-      FLoop(
-          L"TNetConMonThread", ASync, [this] { RefreshData(); }, [this] { AfterPass(); }) {}
+    : TMonitorThread(L"TNetConMonThread", ASync),
+      FSource(ASource ? std::move(ASource) : CreateSystemConnectionSource()) {}
 
 TNetConMonThread::~TNetConMonThread() {
-    {
-        std::lock_guard lock(FLock);
-        FOnInterval = nullptr;
-    }
-    FLoop.Stop();
-}
-
-void TNetConMonThread::Resume() {
-    FLoop.Resume();
-}
-
-void TNetConMonThread::Terminate() {
-    FLoop.Terminate();
-}
-
-std::uint32_t TNetConMonThread::GetInterval() const {
-    return FLoop.Interval();
-}
-
-void TNetConMonThread::SetInterval(std::uint32_t AValue) {
-    FLoop.SetInterval(AValue);
-}
-
-bool TNetConMonThread::GetAutoSuspend() const {
-    return FLoop.AutoSuspend();
-}
-
-void TNetConMonThread::SetAutoSuspend(bool AValue) {
-    FLoop.SetAutoSuspend(AValue);
-}
-
-void TNetConMonThread::SetOnInterval(TNetConMonNotifyEvent AHandler) {
-    std::lock_guard lock(FLock);
-    FOnInterval = std::move(AHandler);
+    StopThread();
 }
 
 std::size_t TNetConMonThread::RecordCount() const {
@@ -117,16 +83,6 @@ void TNetConMonThread::RefreshData() {
         for (const auto& row : *rows)
             FList.push_back(ConnectionRecord(row, table));
     }
-}
-
-void TNetConMonThread::AfterPass() {
-    TNetConMonNotifyEvent handler;
-    {
-        std::lock_guard lock(FLock);
-        handler = FOnInterval;
-    }
-    // The last step: the handler may destroy this monitor.
-    if (handler) FLoop.HandOver([this, &handler] { handler(*this); });
 }
 
 } // namespace vantora

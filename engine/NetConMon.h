@@ -2,21 +2,17 @@
 // The connection monitor: a background thread that takes a fresh snapshot of every TCP and UDP endpoint of
 // the machine (IPv4 and IPv6, with the owning process id) once per interval and raises OnInterval on the UI
 // thread. The program creates one and shares it between the Network page and the process windows.
-#include "core/MonitorLoop.h"
 #include "core/NetConRecord.h"
 #include "core/Synchronizer.h"
+#include "engine/MonitorThread.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace vantora {
-
-class TNetConMonThread;
-using TNetConMonNotifyEvent = std::function<void(TNetConMonThread& Sender)>;
 
 // The four owner tables; the system's, or a test's own.
 class IConnectionSource {
@@ -28,22 +24,11 @@ public:
 
 std::unique_ptr<IConnectionSource> CreateSystemConnectionSource();
 
-class TNetConMonThread {
+class TNetConMonThread : public TMonitorThread<TNetConMonThread> {
 public:
     // Created suspended with Interval 1000: set OnInterval, then Resume.
     explicit TNetConMonThread(ISynchronizer* ASync, std::unique_ptr<IConnectionSource> ASource = nullptr);
     ~TNetConMonThread();
-    TNetConMonThread(const TNetConMonThread&) = delete;
-    TNetConMonThread& operator=(const TNetConMonThread&) = delete;
-
-    void Resume();
-    void Terminate();
-
-    std::uint32_t GetInterval() const;
-    void SetInterval(std::uint32_t AValue);
-    bool GetAutoSuspend() const;
-    void SetAutoSuspend(bool AValue);
-    void SetOnInterval(TNetConMonNotifyEvent AHandler);
 
     std::size_t RecordCount() const;
     TNetConnections GetList() const;
@@ -62,13 +47,10 @@ public:
     void RefreshData();
 
 private:
-    void AfterPass();
-
-    mutable std::mutex FLock; // held for a whole pass and by every public method
     std::unique_ptr<IConnectionSource> FSource;
     TNetConnections FList;
-    TNetConMonNotifyEvent FOnInterval;
-    TMonitorLoop FLoop; // last: its thread uses everything above
 };
+
+using TNetConMonNotifyEvent = TNetConMonThread::TNotifyEvent;
 
 } // namespace vantora

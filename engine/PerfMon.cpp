@@ -28,43 +28,18 @@ std::shared_ptr<const TCounterNameTables> SystemCounterNames() {
 
 TPerfMonThread::TPerfMonThread(ISynchronizer* ASync, std::unique_ptr<IPerfQuery> AQuery,
                                std::shared_ptr<const TCounterNameTables> ANames, std::wstring AComputerName)
-    : FQuery(AQuery ? std::move(AQuery) : CreatePdhQuery()),
+    : TMonitorThread(L"TPerfMonThread", ASync), FQuery(AQuery ? std::move(AQuery) : CreatePdhQuery()),
       FList(*FQuery, ANames ? std::move(ANames) : SystemCounterNames(),
-            AComputerName.empty() ? ComputerName() : std::move(AComputerName)),
-      FLoop(
-          L"TPerfMonThread", ASync, [this] { RefreshData(); }, [this] { AfterPass(); }) {}
+            AComputerName.empty() ? ComputerName() : std::move(AComputerName)) {}
 
 TPerfMonThread::~TPerfMonThread() {
-    {
-        std::lock_guard lock(FLock);
-        FOnInterval = nullptr;
-    }
-    FLoop.Stop();
+    StopThread();
     std::lock_guard lock(FLock);
     FList.Clear();
 }
 
-void TPerfMonThread::Resume() {
-    FLoop.Resume();
-}
-void TPerfMonThread::Terminate() {
-    FLoop.Terminate();
-}
-
-bool TPerfMonThread::Terminated() const {
-    return FLoop.Terminated();
-}
-
-std::uint32_t TPerfMonThread::GetInterval() const {
-    return FLoop.Interval();
-}
 void TPerfMonThread::SetInterval(std::uint32_t AValue) {
-    FLoop.SetInterval(std::max(AValue, MinInterval));
-}
-
-void TPerfMonThread::SetOnInterval(TPerfMonNotifyEvent AHandler) {
-    std::lock_guard lock(FLock);
-    FOnInterval = std::move(AHandler);
+    TMonitorThread::SetInterval(std::max(AValue, MinInterval));
 }
 
 std::size_t TPerfMonThread::CounterCount() const {
@@ -125,20 +100,10 @@ std::wstring TPerfMonThread::GetEnglishPerfCounterName(std::wstring_view APath) 
 void TPerfMonThread::RefreshData() {
     std::lock_guard lock(FLock);
     if (!FQuery->CanCollect()) {
-        FLoop.Terminate(); // nothing to collect, ever: the thread ends as it would without the library
+        Terminate(); // nothing to collect, ever: the thread ends as it would without the library
         return;
     }
     FList.Collect();
-}
-
-void TPerfMonThread::AfterPass() {
-    TPerfMonNotifyEvent handler;
-    {
-        std::lock_guard lock(FLock);
-        handler = FOnInterval;
-    }
-    // The last step: the handler may destroy this monitor.
-    if (handler) FLoop.HandOver([this, &handler] { handler(*this); });
 }
 
 } // namespace vantora

@@ -1,25 +1,21 @@
 #pragma once
 // The performance-counter monitor: one query of the performance-data library, collected on an interval, its
 // counters added and read by English path. OnInterval is raised on the UI thread after every collection.
-#include "core/MonitorLoop.h"
 #include "core/PerformanceCounters.h"
 #include "core/Synchronizer.h"
+#include "engine/MonitorThread.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace vantora {
 
-class TPerfMonThread;
-using TPerfMonNotifyEvent = std::function<void(TPerfMonThread& Sender)>;
-
 // The process-wide English and local counter-name tables, read from the registry on first use.
 std::shared_ptr<const TCounterNameTables> SystemCounterNames();
 
-class TPerfMonThread {
+class TPerfMonThread : public TMonitorThread<TPerfMonThread> {
 public:
     static constexpr std::uint32_t MinInterval = 250;
 
@@ -30,18 +26,9 @@ public:
                             std::shared_ptr<const TCounterNameTables> ANames = nullptr,
                             std::wstring AComputerName = {});
     ~TPerfMonThread();
-    TPerfMonThread(const TPerfMonThread&) = delete;
-    TPerfMonThread& operator=(const TPerfMonThread&) = delete;
 
-    void Resume();
-    void Terminate();
-    // The thread was asked to end, or ended by itself for want of a library that can collect.
-    bool Terminated() const;
-
-    std::uint32_t GetInterval() const;
-    // At least MinInterval.
+    // At least MinInterval. (Terminated() also tells that the thread ended for want of a library.)
     void SetInterval(std::uint32_t AValue);
-    void SetOnInterval(TPerfMonNotifyEvent AHandler);
     std::size_t CounterCount() const;
 
     TPdhStatus AddCounter(std::wstring_view APath);
@@ -59,13 +46,10 @@ public:
     void RefreshData();
 
 private:
-    void AfterPass();
-
-    mutable std::mutex FLock; // held by the collection and by every public method
     std::unique_ptr<IPerfQuery> FQuery;
     TPerformanceCounterList FList;
-    TPerfMonNotifyEvent FOnInterval;
-    TMonitorLoop FLoop; // last: its thread uses everything above
 };
+
+using TPerfMonNotifyEvent = TPerfMonThread::TNotifyEvent;
 
 } // namespace vantora
