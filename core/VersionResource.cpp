@@ -149,8 +149,7 @@ void FillVersionInfo(const TVersionResource& resource, TVersionInfo& info) {
         {L"BuildTimestamp", &TVersionInfo::BuildTimestamp},
     };
     for (const auto& [name, field] : strings)
-        if (const std::wstring* value = resource.FindString(table, name))
-            info.*field = *value;
+        if (const std::wstring* value = resource.FindString(table, name)) info.*field = *value;
     info.ComposeVersionTexts();
 }
 

@@ -168,7 +168,7 @@ void TProcessEvaluator::FillProcessRecord(const TSnapshotEntry& entry, TProcessR
     }
 }
 
-void TProcessEvaluator::EvaluateNewName(const TSnapshotEntry& entry, TProcessRecord& record) {
+void TProcessEvaluator::EvaluateNewName(const TSnapshotEntry& /*entry*/, TProcessRecord& record) {
     const HANDLE h = AsHandle(record.Handle);
     if (Usable(record.Handle)) {
         if (record.Platform == 0) record.Platform = ProcessBitness(h).value_or(0);
@@ -190,10 +190,14 @@ void TProcessEvaluator::EvaluateNewName(const TSnapshotEntry& entry, TProcessRec
         if (startup.ImagePath && record.ImageName.empty()) record.ImageName = *startup.ImagePath;
         if (record.CommandLine.empty()) record.CommandLine = record.ImageName;
 
-        GetTokenUser(h, record.UserName, record.DomainName);
+        TTokenFacts token;
+        ReadTokenFacts(h, Options.EvaluateSecurityInfo, token);
+        record.UserName = std::move(token.UserName);
+        record.DomainName = std::move(token.DomainName);
         if (Options.EvaluateSecurityInfo) {
-            GetTokenPrivileges(h, record.Privileges, record.Elevation);
-            GetTokenGroups(h, record.Groups);
+            record.Privileges = std::move(token.Privileges);
+            record.Elevation = token.Elevation;
+            record.Groups = std::move(token.Groups);
         }
     }
     if (record.Platform == 0 && !record.IsSuspended) record.Platform = Is64BitWindows() ? 64 : 32;
@@ -210,7 +214,6 @@ void TProcessEvaluator::EvaluateNewName(const TSnapshotEntry& entry, TProcessRec
         record.VersionInfo = TVersionInfo{};
     }
     record.System = IsSystemProcess(record);
-    (void)entry;
 }
 
 } // namespace vantora

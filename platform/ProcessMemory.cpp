@@ -81,17 +81,20 @@ TProcessStartup ReadProcessStartup(HANDLE process, TStartupParts parts) {
     if (!params) return result;
 
     if (parts.Environment && params->Environment) {
-        MEMORY_BASIC_INFORMATION mbi{};
-        const bool mapped =
-            ::VirtualQueryEx(process,
-                             reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(params->Environment)),
-                             &mbi, sizeof mbi) != 0;
-        std::uint64_t size = EnvironmentReadSize(mapped ? params->EnvironmentSize : 0);
-        // Never ask past the end of the block's memory region: such a read fails as a whole, and halving
-        // until it fits would cut the environment short.
-        if (mapped) {
-            const std::uint64_t end = reinterpret_cast<std::uintptr_t>(mbi.BaseAddress) + mbi.RegionSize;
-            if (end > params->Environment) size = std::min<std::uint64_t>(size, end - params->Environment);
+        // A plausible recorded size is read as it stands (each query of another process is a round trip,
+        // about 0.4 ms under wine64). Without one, 64 KiB are asked for, but never past the end of the
+        // block's memory region: such a read fails as a whole, and halving until it fits would cut the
+        // environment short.
+        std::uint64_t size = EnvironmentReadSize(params->EnvironmentSize);
+        if (size != params->EnvironmentSize) {
+            MEMORY_BASIC_INFORMATION mbi{};
+            if (::VirtualQueryEx(process,
+                                 reinterpret_cast<LPCVOID>(static_cast<std::uintptr_t>(params->Environment)),
+                                 &mbi, sizeof mbi)) {
+                const std::uint64_t end = reinterpret_cast<std::uintptr_t>(mbi.BaseAddress) + mbi.RegionSize;
+                if (end > params->Environment)
+                    size = std::min<std::uint64_t>(size, end - params->Environment);
+            }
         }
         if (auto bytes = ReadHalvingDown(process, params->Environment, size)) {
             const auto* p = reinterpret_cast<const std::uint8_t*>(bytes->data());

@@ -99,10 +99,10 @@ std::wstring SidToText(PSID sid) {
     return SidBytesToText(std::span(static_cast<const std::uint8_t*>(sid), length));
 }
 
-bool GetTokenUser(HANDLE process, std::wstring& user, std::wstring& domain) {
-    TKernelHandle token = OpenToken(process);
-    if (!token) return false;
-    auto info = QueryToken(token.Get(), TokenUser);
+namespace {
+
+bool ReadUser(HANDLE token, std::wstring& user, std::wstring& domain) {
+    auto info = QueryToken(token, TokenUser);
     if (!info) return false;
     const auto* tu = reinterpret_cast<const TOKEN_USER*>(info->data());
     std::wstring name, dom;
@@ -116,10 +116,8 @@ bool GetTokenUser(HANDLE process, std::wstring& user, std::wstring& domain) {
     return true;
 }
 
-bool GetTokenPrivileges(HANDLE process, TPrivilegeList& privileges, std::uint32_t& elevation) {
-    TKernelHandle token = OpenToken(process);
-    if (!token) return false;
-    auto info = QueryToken(token.Get(), TokenPrivileges);
+bool ReadPrivileges(HANDLE token, TPrivilegeList& privileges, std::uint32_t& elevation) {
+    auto info = QueryToken(token, TokenPrivileges);
     if (!info) return false;
     const auto* tp = reinterpret_cast<const TOKEN_PRIVILEGES*>(info->data());
     privileges.clear();
@@ -132,15 +130,13 @@ bool GetTokenPrivileges(HANDLE process, TPrivilegeList& privileges, std::uint32_
     }
     TOKEN_ELEVATION_TYPE type{};
     DWORD size = 0;
-    if (::GetTokenInformation(token.Get(), TokenElevationType, &type, sizeof type, &size))
+    if (::GetTokenInformation(token, TokenElevationType, &type, sizeof type, &size))
         elevation = static_cast<std::uint32_t>(type);
     return true;
 }
 
-bool GetTokenGroups(HANDLE process, TTokenGroupList& groups) {
-    TKernelHandle token = OpenToken(process);
-    if (!token) return false;
-    auto info = QueryToken(token.Get(), TokenGroups);
+bool ReadGroups(HANDLE token, TTokenGroupList& groups) {
+    auto info = QueryToken(token, TokenGroups);
     if (!info) return false;
     const auto* tg = reinterpret_cast<const TOKEN_GROUPS*>(info->data());
     groups.clear();
@@ -153,6 +149,34 @@ bool GetTokenGroups(HANDLE process, TTokenGroupList& groups) {
         groups.push_back(std::move(g));
     }
     return true;
+}
+
+} // namespace
+
+bool GetTokenUser(HANDLE process, std::wstring& user, std::wstring& domain) {
+    TKernelHandle token = OpenToken(process);
+    return token && ReadUser(token.Get(), user, domain);
+}
+
+bool GetTokenPrivileges(HANDLE process, TPrivilegeList& privileges, std::uint32_t& elevation) {
+    TKernelHandle token = OpenToken(process);
+    return token && ReadPrivileges(token.Get(), privileges, elevation);
+}
+
+bool GetTokenGroups(HANDLE process, TTokenGroupList& groups) {
+    TKernelHandle token = OpenToken(process);
+    return token && ReadGroups(token.Get(), groups);
+}
+
+bool ReadTokenFacts(HANDLE process, bool withSecurity, TTokenFacts& facts) {
+    TKernelHandle token = OpenToken(process);
+    if (!token) return false;
+    const bool user = ReadUser(token.Get(), facts.UserName, facts.DomainName);
+    if (withSecurity) {
+        ReadPrivileges(token.Get(), facts.Privileges, facts.Elevation);
+        ReadGroups(token.Get(), facts.Groups);
+    }
+    return user;
 }
 
 } // namespace vantora

@@ -19,6 +19,17 @@ bool GetTokenPrivileges(HANDLE process, TPrivilegeList& privileges, std::uint32_
 // The token's groups: SID text, account name and domain where they resolve, attribute bits.
 bool GetTokenGroups(HANDLE process, TTokenGroupList& groups);
 
+// All of the above through one opening of the token, as the first look at a process needs them.
+struct TTokenFacts {
+    std::wstring UserName, DomainName;
+    TPrivilegeList Privileges;
+    TTokenGroupList Groups;
+    std::uint32_t Elevation = 0;
+};
+// The user always, privileges, elevation and groups withSecurity. False when the token or its user cannot
+// be read; fields that could not be read keep their values.
+bool ReadTokenFacts(HANDLE process, bool withSecurity, TTokenFacts& facts);
+
 // "S-1-..." for a valid SID, else empty.
 std::wstring SidToText(PSID sid);
 

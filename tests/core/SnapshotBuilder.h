@@ -36,10 +36,10 @@ inline TByteBuffer BuildSnapshot(const std::vector<TFakeProcess>& procs, TPointe
     for (std::size_t i = 0; i < procs.size(); ++i) {
         const TFakeProcess& p = procs[i];
         b.Put32(at + 4, p.Threads.size());
-        b.Put64(at + 0x18, 1000 + p.Pid); // cycles
+        b.Put64(at + 0x18, 1000 + p.Pid);                               // cycles
         b.Put64(at + 0x20, p.CreateTime ? p.CreateTime : 2000 + p.Pid); // create time
-        b.Put64(at + 0x28, 3000 + p.Pid); // user time
-        b.Put64(at + 0x30, 4000 + p.Pid); // kernel time
+        b.Put64(at + 0x28, 3000 + p.Pid);                               // user time
+        b.Put64(at + 0x30, 4000 + p.Pid);                               // kernel time
         b.Put32(at + l.BasePriorityOffset, 8);
         b.Put(at + l.ProcessIdOffset, p.Pid, w);
         b.Put(at + l.ParentIdOffset, p.ParentPid, w);

@@ -99,7 +99,12 @@ TEST(ProcessEvaluator, EvaluatesAChildAtFirstSight) {
     EXPECT_EQ(r->ParentPID, ::GetCurrentProcessId());
     EXPECT_EQ(r->ParentImage, self->ImageName);
     EXPECT_EQ(r->ParentCmd, self->CommandLine);
-    EXPECT_EQ(self->ChildCount, 1);
+    // Wine may give the test a helper process of its own (a console host): count what the snapshot shows.
+    int children = 0;
+    for (std::size_t i = 0; i < snap.View().Count(); ++i)
+        children += snap.View().Entry(i).ParentProcessId() == ::GetCurrentProcessId();
+    EXPECT_GE(children, 1);
+    EXPECT_EQ(self->ChildCount, children);
     EXPECT_EQ(r->Platform, 64u);
     EXPECT_FALSE(r->UserName.empty());
     EXPECT_EQ(r->UserName, self->UserName);

@@ -26,6 +26,18 @@ TEST(Token, ReadsUserPrivilegesAndGroupsOfThisProcess) {
     EXPECT_TRUE(std::all_of(groups.begin(), groups.end(),
                             [](const TTokenGroupInfo& g) { return g.SID.rfind(L"S-1-", 0) == 0; }));
 
+    // The same facts through one opening of the token.
+    TTokenFacts facts;
+    ASSERT_TRUE(ReadTokenFacts(::GetCurrentProcess(), true, facts));
+    EXPECT_EQ(facts.UserName, user);
+    EXPECT_EQ(facts.DomainName, domain);
+    EXPECT_EQ(facts.Privileges, privileges);
+    EXPECT_EQ(facts.Groups, groups);
+    EXPECT_EQ(facts.Elevation, elevation);
+    TTokenFacts userOnly;
+    ASSERT_TRUE(ReadTokenFacts(::GetCurrentProcess(), false, userOnly));
+    EXPECT_TRUE(userOnly.Privileges.empty() && userOnly.Groups.empty());
+
     // No token, no results; outputs stay as they were.
     user = L"kept";
     EXPECT_FALSE(GetTokenUser(nullptr, user, domain));
