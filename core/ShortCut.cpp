@@ -1,6 +1,5 @@
 #include "core/ShortCut.h"
-#include <cwctype>
-#include <vector>
+#include "core/CaseFold.h"
 
 namespace vantora {
 
@@ -29,17 +28,10 @@ std::wstring KeyName(std::uint8_t key) {
     return {};
 }
 
-bool SameText(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::towupper(a[i]) != std::towupper(b[i])) return false;
-    return true;
-}
-
 std::uint8_t KeyFromName(std::wstring_view name) {
     for (unsigned k = 1; k < 256; ++k) {
         std::wstring n = KeyName(static_cast<std::uint8_t>(k));
-        if (!n.empty() && SameText(n, name)) return static_cast<std::uint8_t>(k);
+        if (!n.empty() && SameTextNoCase(n, name)) return static_cast<std::uint8_t>(k);
     }
     return 0;
 }
@@ -63,11 +55,11 @@ TShortCut TextToShortCut(std::wstring_view AText) {
         // "Num +" ends in a plus sign of its own: the last part is the key whatever it holds.
         if (plus == std::wstring_view::npos || plus + 1 == AText.size()) break;
         std::wstring_view part = AText.substr(0, plus);
-        if (SameText(part, L"Ctrl"))
+        if (SameTextNoCase(part, L"Ctrl"))
             mods |= scCtrl;
-        else if (SameText(part, L"Alt"))
+        else if (SameTextNoCase(part, L"Alt"))
             mods |= scAlt;
-        else if (SameText(part, L"Shift"))
+        else if (SameTextNoCase(part, L"Shift"))
             mods |= scShift;
         else
             break;
