@@ -224,6 +224,7 @@ void TProcessSampler::RefreshData() {
     if (!FSnapshot.Take()) return;
     const TSnapshotView& view = FSnapshot.View();
     ++FPassNumber;
+    FFiller.BeginPass();
 
     for (auto& r : FList) {
         r->_Exists = false;

@@ -1,6 +1,8 @@
 #include "engine/SystemProcessSources.h"
 #include "core/OSVersion.h"
 #include "core/PriorityClass.h"
+#include "core/ThreadCpuUsage.h"
+#include "engine/ProcessDetails.h"
 #include "engine/ProcessEvaluator.h"
 #include "platform/OSName.h"
 #include "platform/OSVersionInfo.h"
@@ -17,6 +19,16 @@ namespace {
 
 HANDLE AsHandle(NativeUInt AHandle) {
     return reinterpret_cast<HANDLE>(AHandle);
+}
+
+// A thread's cycle count, where the system counts cycles per thread (Wine does not).
+std::optional<std::uint64_t> ThreadCycles(NativeUInt AThread) {
+    using TQueryThreadCycleTime = BOOL(WINAPI*)(HANDLE, PULONG64);
+    static const auto query =
+        BindSystemFunction<TQueryThreadCycleTime>(L"kernel32.dll", "QueryThreadCycleTime");
+    ULONG64 cycles = 0;
+    if (!query || AThread == 0 || !query(AsHandle(AThread), &cycles)) return std::nullopt;
+    return cycles;
 }
 
 class TSystemSnapshotSource final : public IProcessSnapshotSource {
@@ -73,26 +85,13 @@ private:
     std::vector<std::uint8_t> FScratch;
 };
 
-// Visible top-level windows owned by one process.
-struct TWindowCount {
-    DWORD Pid;
-    int Count;
-};
-
-BOOL CALLBACK CountVisibleWindow(HWND AWnd, LPARAM AParam) {
-    auto* c = reinterpret_cast<TWindowCount*>(AParam);
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(AWnd, &owner);
-    if (owner == c->Pid && ::IsWindowVisible(AWnd)) ++c->Count;
-    return TRUE;
-}
-
 class TSystemRecordFiller final : public IProcessRecordFiller {
 public:
     void SetOptions(const TRecordFillOptions& o) override {
         FEvaluator.Options = {o.EvaluateProcessInfo, o.EvaluateSecurityInfo, o.RetrieveProcessIcon,
                               o.RetrieveProcessVersionInfo, o.CalculateHash};
     }
+    void BeginPass() override { FEvaluator.BeginPass(); }
     void CreateRecord(const TSnapshotEntry& AEntry, TProcessRecord& ARecord) override {
         FEvaluator.CreateRecord(AEntry, ARecord);
     }
@@ -128,17 +127,24 @@ public:
         if (!::GetProcessAffinityMask(AsHandle(ARecord.Handle), &process, &system)) return std::nullopt;
         return static_cast<NativeUInt>(process);
     }
-    void FillWatched(const TSnapshotEntry&, TProcessRecord& ARecord, const TWatchContext&) override {
-        TWindowCount count{ARecord.PID, 0};
-        ::EnumWindows(CountVisibleWindow, reinterpret_cast<LPARAM>(&count));
-        ARecord.WindowCount = count.Count;
+    void FillWatched(const TSnapshotEntry& AEntry, TProcessRecord& ARecord,
+                     const TWatchContext& AContext) override {
+        const auto pid = ARecord.PID;
+        ARecord.WindowCount = CountVisibleWindows(pid);
+        bool modules = false;
+        if (AContext.EnumerateModules && ARecord.ModuleList)
+            modules = GetProcessModules(pid, *ARecord.ModuleList);
+        // The handle list of a watched process is filled by the handle enumeration, which is not part of the
+        // engine yet: EnumerateHandles leaves it empty.
+        if (!AContext.EnumerateThreads) return;
+        UpdateThreadList(AEntry, ARecord, {AContext.EvaluateSymbols, AContext.ThreadText});
+        for (TThreadRecord& t : *ARecord.ThreadList)
+            UpdateThreadCPUUsage(t, ThreadCycles(t.Handle), AContext.TotalCycles, AContext.TotalTimeDelta);
+        // A module list that could not be refreshed in this pass is not shown as if it were current.
+        if (pid != 4 && !modules && ARecord.ModuleList) ARecord.ModuleList->clear();
     }
     void ReleaseWatched(TProcessRecord& ARecord) override {
-        if (ARecord.ThreadList) {
-            for (TThreadRecord& t : *ARecord.ThreadList)
-                TKernelHandle owned(AsHandle(t.Handle));
-            ARecord.ThreadList->clear();
-        }
+        if (ARecord.ThreadList) ReleaseThreadList(*ARecord.ThreadList);
         if (ARecord.ModuleList) ARecord.ModuleList->clear();
         if (ARecord.HandleList) ARecord.HandleList->clear();
     }

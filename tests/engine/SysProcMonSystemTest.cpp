@@ -210,3 +210,32 @@ TEST(SysProcMonSystem, ThreadTextsAndDescriptions) {
     m.SaveThreadTexts(file); // a terminating monitor writes nothing
     EXPECT_EQ(ReadTextFile(file), std::optional<std::wstring>(L"7=TTask.KillProcess(40)\r\n"));
 }
+
+TEST(SysProcMonSystem, WatchedProcessGetsItsListsAndThreadUsage) {
+    TProcChild busy(L"--busy");
+    TMonitor m(200);
+    m.Thread.SetEnumerateThreads(true);
+    m.Thread.SetEnumerateModules(true);
+    m.Thread.SetWatchedProcess(busy.Pid(), true);
+    ASSERT_TRUE(Eventually([&] {
+        std::lock_guard lock(m.Thread.InternalLock());
+        const TProcessRecord r = m.Record(busy.Pid());
+        if (!r.ThreadList || r.ThreadList->size() < 2 || r.ModuleList->empty()) return false;
+        // The spinning thread takes about one of the two processors.
+        return std::any_of(r.ThreadList->begin(), r.ThreadList->end(), [](const TThreadRecord& t) {
+            return t.CPUUsage > 20 && t.MaxCPUUsage >= t.CPUUsage;
+        });
+    }));
+    {
+        std::lock_guard lock(m.Thread.InternalLock());
+        const TProcessRecord r = m.Record(busy.Pid());
+        EXPECT_TRUE(std::any_of(r.ModuleList->begin(), r.ModuleList->end(), [](const TModuleRecord& mod) {
+            return mod.Name == L"vantora_procchild.exe";
+        }));
+    }
+    const TProcessRecord copy = m.Record(busy.Pid());
+    m.Thread.SetWatchedProcess(busy.Pid(), false);
+    std::lock_guard lock(m.Thread.InternalLock());
+    EXPECT_TRUE(copy.ThreadList->empty());
+    EXPECT_TRUE(copy.ModuleList->empty());
+}
