@@ -1,6 +1,7 @@
 // Cost of the process snapshot: taking and parsing one snapshot, per process, and the first-sight
 // evaluation of a process seen for the first time. Starts idle copies of itself until the machine has at
 // least 60 processes (a fresh Wine prefix has about a dozen).
+#include "bench/IdleChildren.h"
 #include "engine/ImageFactsCache.h"
 #include "engine/ProcessEvaluator.h"
 #include "platform/SystemSnapshot.h"
@@ -26,73 +27,16 @@ double NowUs() {
         .count();
 }
 
-// Idle copies of this program that end when the event is set. Detached: under Wine a console child would
-// bring a console host process along.
-class TIdleChildren {
-public:
-    TIdleChildren() {
-        FEventName = L"Local\\vantora-bench-" + std::to_wstring(::GetCurrentProcessId());
-        FEvent.Reset(::CreateEventW(nullptr, TRUE, FALSE, FEventName.c_str()));
-        ::GetModuleFileNameW(nullptr, FExe, MAX_PATH);
-    }
-    ~TIdleChildren() {
-        ::SetEvent(FEvent.Get());
-        for (TKernelHandle& h : FChildren)
-            if (::WaitForSingleObject(h.Get(), 10000) != WAIT_OBJECT_0) ::TerminateProcess(h.Get(), 1);
-    }
-    bool Start() {
-        std::wstring cmd = L"\"" + std::wstring(FExe) + L"\" --idle " + FEventName;
-        STARTUPINFOW si{sizeof si};
-        PROCESS_INFORMATION pi{};
-        if (!::CreateProcessW(FExe, cmd.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr,
-                              &si, &pi))
-            return false;
-        ::CloseHandle(pi.hThread);
-        FChildren.emplace_back(pi.hProcess);
-        FPids.push_back(pi.dwProcessId);
-        return true;
-    }
-    // Children started that the snapshot does not list yet.
-    std::size_t Pending(const TSnapshotView& v) const {
-        std::size_t listed = 0;
-        for (std::size_t i = 0; i < v.Count(); ++i)
-            for (DWORD pid : FPids)
-                listed += v.Entry(i).ProcessId() == pid;
-        return FPids.size() - listed;
-    }
-
-private:
-    std::wstring FEventName;
-    wchar_t FExe[MAX_PATH] = {};
-    TKernelHandle FEvent;
-    std::vector<TKernelHandle> FChildren;
-    std::vector<DWORD> FPids;
-};
-
-int Idle(const wchar_t* eventName) {
-    TKernelHandle event(::OpenEventW(SYNCHRONIZE, FALSE, eventName));
-    if (event) ::WaitForSingleObject(event.Get(), 300000);
-    return 0;
-}
-
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc == 3 && std::wcscmp(argv[1], L"--idle") == 0) return Idle(argv[2]);
+    if (const int idle = bench::RunIdleChild(argc, argv); idle >= 0) return idle;
 
     TSystemSnapshot snap;
-    if (!snap.Take()) {
+    bench::TIdleChildren children;
+    if (!children.FillUp(snap, kWantedProcesses)) {
         std::fprintf(stderr, "snapshot failed: %lx\n", static_cast<unsigned long>(snap.LastStatus()));
         return 1;
-    }
-    // Children until the snapshot shows 60 processes: those started but not listed yet count as coming,
-    // and a process of the prefix that ends meanwhile is made up for (at most 20 s).
-    TIdleChildren children;
-    for (int i = 0; i < 200 && snap.View().Count() < kWantedProcesses; ++i) {
-        while (snap.View().Count() + children.Pending(snap.View()) < kWantedProcesses)
-            if (!children.Start()) return 1;
-        ::Sleep(100);
-        if (!snap.Take()) return 1;
     }
     const std::size_t processes = snap.View().Count();
 

@@ -238,6 +238,10 @@ void TProcessSampler::RefreshData() {
         FMemory.Update(static_cast<double>(FFigures.UsedPhysicalMemory()));
     }
 
+    // Every kAffinityTurnPasses-th pass one kept record has its affinity read again, in list order.
+    FAffinityTurn = FList.empty() || FPassNumber % kAffinityTurnPasses != 0
+                        ? nullptr
+                        : FList[FPassNumber / kAffinityTurnPasses % FList.size()].get();
     for (std::size_t i = 0; i < view.Count(); ++i) {
         const TSnapshotEntry e = view.Entry(i);
         const auto pid = static_cast<std::uint32_t>(e.ProcessId());
@@ -272,7 +276,7 @@ void TProcessSampler::UpdateRecord(const TSnapshotEntry& AEntry, TProcessRecord&
 
         if (Usable(r.Handle)) {
             if (auto priority = FFiller.PriorityClass(r)) r.Priority = *priority;
-            if (r.IsNew || watched || (FPassNumber + r.PID / 4) % kAffinityRefreshPasses == 0)
+            if (r.IsNew || watched || &r == FAffinityTurn)
                 if (auto mask = FFiller.AffinityMask(r)) r.Affinity = *mask;
         }
         if (static_cast<std::uint32_t>(AEntry.ProcessKey()) != kNoCycleKey)
@@ -382,6 +386,11 @@ void TProcessSampler::SetWatched(std::uint32_t APID, bool AValue) {
     if (!AValue && it != FWatched.end()) FWatched.erase(it);
     for (auto& r : FList)
         if (r->PID == APID) FFiller.ReleaseWatched(*r);
+}
+
+void TProcessSampler::NoteAffinity(std::uint32_t APID, NativeUInt AMask) {
+    for (auto& r : FList)
+        if (r->PID == APID) r->Affinity = AMask;
 }
 
 bool TProcessSampler::IsWatched(std::uint32_t APID) const {

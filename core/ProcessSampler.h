@@ -37,10 +37,12 @@ struct TPassOutcome {
 
 class TProcessSampler {
 public:
-    // Affinity masks are read through each process's handle: for a new record, every pass while the process
-    // is watched, and otherwise once every this many passes (staggered by process id). Reading them all on
-    // every pass cost more than the snapshot itself.
-    static constexpr std::uint32_t kAffinityRefreshPasses = 8;
+    // Affinity masks are read through each process's handle: for a new record, in every pass while the
+    // process is watched, and otherwise for one record every this many passes, in list order. Reading them
+    // all in every pass cost more than the snapshot itself under Wine, where each call is a round trip to the
+    // server (measured with 60 processes: 113 us a call, some over 1 ms under load; even one call in every
+    // pass moved the median pass from 1.2 to 1.7 times the snapshot).
+    static constexpr std::uint64_t kAffinityTurnPasses = 4;
 
     // Takes the processor counts, sizes the per-processor tables, feeds the clock's first reading and takes
     // the first frequency distribution. The sources must outlive the sampler.
@@ -91,6 +93,8 @@ public:
     // change empties the lists of the process's record, so a watch starts afresh.
     void SetWatched(std::uint32_t APID, bool AValue);
     bool IsWatched(std::uint32_t APID) const;
+    // The affinity the program has just given APID, so the record shows it before its turn comes.
+    void NoteAffinity(std::uint32_t APID, NativeUInt AMask);
     void ClearWatch() { FWatched.clear(); }
 
     TThreadTexts& ThreadTexts() noexcept { return FThreadTexts; }
@@ -147,6 +151,7 @@ private:
     std::vector<std::uint32_t> FWatched;
     TThreadTexts FThreadTexts;
     TProcessRecord* FOwnRecord = nullptr;
+    const TProcessRecord* FAffinityTurn = nullptr;
     std::uint32_t FOwnPID = 0;
 
     std::uint32_t FInterval = 1000;

@@ -422,6 +422,13 @@ std::wstring TSysProcMonThread::GetThreadDesc(std::uint32_t AID) const {
     return description;
 }
 
+bool TSysProcMonThread::ChangeAffinity(std::uint32_t APID, NativeUInt AMask) {
+    if (!SetProcessAffinity(APID, AMask)) return false;
+    TLock lock(FLock);
+    FSampler.NoteAffinity(APID, AMask);
+    return true;
+}
+
 void TSysProcMonThread::EmptyWorkingSets(std::span<const std::uint32_t> APIDs) {
     TLock lock(FLock);
     for (std::size_t i = 0; i < FSampler.RecordCount(); ++i) {

@@ -137,6 +137,10 @@ public:
     void RemoveThreadDesc(std::uint32_t AID, const std::wstring& AFilename);
     std::wstring GetThreadDesc(std::uint32_t AID) const;
 
+    // Sets the processor affinity of APID and shows it in its record at once (affinity masks of processes
+    // that are not watched are read again only now and then). False when the system refused it.
+    bool ChangeAffinity(std::uint32_t APID, NativeUInt AMask);
+
     // Empties the working sets of APIDs (all processes when empty) through the engine's handles, under the
     // engine lock, so that no pass closes a handle while it is used and the monitor keeps running.
     void EmptyWorkingSets(std::span<const std::uint32_t> APIDs = {});

@@ -350,14 +350,18 @@ TEST_F(ProcessSampler, WatchedProcessesAndAffinityReads) {
     S->Options.EnumerateThreads = true;
     S->SetWatched(20, true);
     S->SetWatched(20, true); // duplicates are ignored
-    for (std::uint32_t i = 0; i < TProcessSampler::kAffinityRefreshPasses; ++i)
+    for (int i = 0; i < 7; ++i)
         Step();
-    EXPECT_EQ(Filler.WatchedFills[20], int(TProcessSampler::kAffinityRefreshPasses));
+    EXPECT_EQ(Filler.WatchedFills[20], 7);
     EXPECT_EQ(Filler.WatchedFills.count(10), 0u);
     EXPECT_TRUE(Filler.LastWatch.EnumerateThreads);
     EXPECT_EQ(R(10).Affinity, 3u);
-    EXPECT_EQ(Filler.AffinityReads[10], 2); // when new, then once in the next 8 passes
-    EXPECT_EQ(Filler.AffinityReads[20], int(TProcessSampler::kAffinityRefreshPasses));
+    // When new, then one record every fourth pass in list order: pass 4 serves the second record.
+    EXPECT_EQ(Filler.AffinityReads[0], 1);
+    EXPECT_EQ(Filler.AffinityReads[10], 2);
+    EXPECT_EQ(Filler.AffinityReads[20], 7); // watched: every pass
+    S->NoteAffinity(10, 1);
+    EXPECT_EQ(R(10).Affinity, 1u);
     EXPECT_EQ(R(20).ThreadList->size(), 1u);
 
     const TProcessRecord copy = R(20);

@@ -176,8 +176,12 @@ TEST(SysProcMonSystem, RestartKeepsTheCommandLineAndNeverRaisesRights) {
 }
 
 TEST(SysProcMonSystem, PriorityAndAffinityShowInTheRecord) {
-    TProcChild child(L"");
+    TProcChild child(L""), other(L"");
     TMonitor m(100);
+    ASSERT_TRUE(Eventually([&] { return m.Record(other.Pid()).Affinity != 0; }));
+    EXPECT_TRUE(m.Thread.ChangeAffinity(other.Pid(), 2));
+    EXPECT_EQ(m.Record(other.Pid()).Affinity, 2u); // at once, without waiting for its turn
+    EXPECT_FALSE(m.Thread.ChangeAffinity(other.Pid(), 0));
     m.Thread.SetWatchedProcess(child.Pid(), true); // a watched process has its affinity read on every pass
     ASSERT_TRUE(Eventually([&] { return m.Record(child.Pid()).Priority == NORMAL_PRIORITY_CLASS; }));
     for (DWORD cls : {ABOVE_NORMAL_PRIORITY_CLASS, IDLE_PRIORITY_CLASS, HIGH_PRIORITY_CLASS}) {
