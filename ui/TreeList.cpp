@@ -336,19 +336,27 @@ void TTreeList::UpdateScrollBars() {
     if (!FHandle || FUpdateCount > 0) return;
     RECT rc;
     GetClientRect(FHandle, &rc);
-    SCROLLINFO si{sizeof si};
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-    si.nMin = 0;
-    si.nMax = std::max(FNodes.RowCount() - 1, 0);
-    si.nPage = static_cast<UINT>(FNodes.PageRows());
-    si.nPos = FNodes.TopRow();
-    SetScrollInfo(FHandle, SB_VERT, &si, TRUE);
     const int total = TotalColumnWidth();
     FXOffset = std::max(0, std::min(FXOffset, total - static_cast<int>(rc.right)));
+    // Setting a scroll bar is costly (it repaints it at once): only what changed is set.
+    const TScrollState state{std::max(FNodes.RowCount() - 1, 0),
+                             FNodes.PageRows(),
+                             FNodes.TopRow(),
+                             std::max(total - 1, 0),
+                             static_cast<int>(std::max<LONG>(rc.right, 0)),
+                             FXOffset};
+    if (state == FScrollState) return;
+    FScrollState = state;
+    SCROLLINFO si{sizeof si};
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    si.nMax = state.VMax;
+    si.nPage = static_cast<UINT>(state.VPage);
+    si.nPos = state.VPos;
+    SetScrollInfo(FHandle, SB_VERT, &si, TRUE);
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMax = std::max(total - 1, 0);
-    si.nPage = static_cast<UINT>(std::max<LONG>(rc.right, 0));
-    si.nPos = FXOffset;
+    si.nMax = state.HMax;
+    si.nPage = static_cast<UINT>(state.HPage);
+    si.nPos = state.HPos;
     SetScrollInfo(FHandle, SB_HORZ, &si, TRUE);
 }
 

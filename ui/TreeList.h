@@ -178,6 +178,10 @@ private:
     DWORD FSearchTime = 0;
     TFont FBoldFont;
     HFONT FBoldFor = nullptr;
+    struct TScrollState {
+        int VMax = -1, VPage = 0, VPos = 0, HMax = -1, HPage = 0, HPos = 0;
+        bool operator==(const TScrollState&) const = default;
+    } FScrollState;
     TBitmap FBuffer;
     SIZE FBufferSize{};
 };
