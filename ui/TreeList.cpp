@@ -3,6 +3,7 @@
 #include <windowsx.h>
 #include <algorithm>
 #include <numeric>
+#include "platform/SystemLibrary.h"
 #include "ui/DarkHeader.h"
 #include "ui/Form.h"
 #include "ui/ImageList.h"
@@ -707,10 +708,10 @@ bool TTreeList::HandleHeaderNotify(NMHDR& AHeader, LRESULT& AResult) {
         auto& n = reinterpret_cast<NMHEADERW&>(AHeader);
         HDITEMW hi{};
         hi.mask = HDI_LPARAM;
-        if (!FHeaderUpdating && n.pitem && (n.pitem->mask & HDI_WIDTH) &&
-            Header_GetItem(FHeader, n.iItem, &hi) &&
-            n.pitem->cxy < Column(static_cast<int>(hi.lParam)).MinWidth)
-            n.pitem->cxy = Column(static_cast<int>(hi.lParam)).MinWidth;
+        // A column is not made narrower than its minimum width: the change is refused.
+        AResult = !FHeaderUpdating && n.pitem && (n.pitem->mask & HDI_WIDTH) &&
+                  Header_GetItem(FHeader, n.iItem, &hi) &&
+                  n.pitem->cxy < Column(static_cast<int>(hi.lParam)).MinWidth;
         return true;
     }
     case HDN_ITEMCHANGEDW:
@@ -729,6 +730,15 @@ bool TTreeList::HandleHeaderNotify(NMHDR& AHeader, LRESULT& AResult) {
         return true;
     case HDN_DIVIDERDBLCLICKW:
     case HDN_DIVIDERDBLCLICKA:
+        return true;
+    case NM_RCLICK:
+        if (!HeaderPopupMenu) return false;
+        {
+            POINT pt;
+            GetCursorPos(&pt);
+            HeaderPopupMenu->Popup(FHandle, pt.x, pt.y);
+        }
+        AResult = TRUE;
         return true;
     case NM_CUSTOMDRAW: {
         const auto order = VisibleColumnOrder();
@@ -853,10 +863,8 @@ LRESULT TTreeList::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         if (OnColumnDragged) OnColumnDragged();
         return 0;
     case WM_CONTEXTMENU:
-        if (reinterpret_cast<HWND>(AWParam) == FHeader && HeaderPopupMenu) {
-            HeaderPopupMenu->Popup(FHandle, GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam));
-            return 0;
-        }
+        // The header's menu opens on NM_RCLICK; the body's menu is not offered over the header.
+        if (reinterpret_cast<HWND>(AWParam) == FHeader) return 0;
         break;
     }
     return TWindow::WndProc(AMsg, AWParam, ALParam);

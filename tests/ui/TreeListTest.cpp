@@ -9,6 +9,7 @@
 #include "ui/ColumnChooser.h"
 #include "ui/ImageList.h"
 #include "ui/LMForm.h"
+#include "ui/LayoutManagerVSTLayout.h"
 #include "ui/PropertyTree.h"
 #include "ui/Theme.h"
 #include "ui/Timer.h"
@@ -247,6 +248,21 @@ TEST(TreeList, KeyboardSearchEnterDeleteAndNavigation) {
     EXPECT_EQ(f.FocusedValue(), 1u);
     f.Key(VK_END);
     EXPECT_EQ(f.List.Nodes().RowOf(f.List.FocusedNode()), f.List.Nodes().RowCount() - 1);
+
+    // Shift extends a multiple selection from the anchor; without Shift it is one row again.
+    f.List.MultiSelect = true;
+    f.Key(VK_HOME);
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    f.Key(VK_DOWN);
+    f.Key(VK_DOWN);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(f.List.Nodes().SelectedNodes().size(), 3u);
+    f.Key(VK_DOWN);
+    EXPECT_EQ(f.List.Nodes().SelectedNodes(), std::vector<int>{f.List.FocusedNode()});
 }
 
 TEST(TreeList, CheckBoxesByMouseAndSpaceWithTreeLinesAndHiddenNodes) {
@@ -382,6 +398,63 @@ TEST(TreeList, LayoutRoundTripsWidthsOrderSortAndGrid) {
     EXPECT_EQ(f.List.VisibleColumnOrder().front(), 3);
 }
 
+TEST(TreeList, HeaderResizeAndDragAndDefaultLayout) {
+    TSettingsTestFolder folder;
+    std::unique_ptr<TLMForm, TWindowDestroyer> form(new TLMForm({.ShortName = L"DefTest",
+                                                                 .Caption = L"Defaults",
+                                                                 .Width = 700,
+                                                                 .Height = 400,
+                                                                 .ClassName = L"Twnd_kq_DefTest"}));
+    form->LayoutManager().SetStorage(CreateSettingsStorage(folder.File(L"QRN64.ini")));
+    TTreeFixture f(30, form.get());
+    form->RegisterList(f.List);
+    const TColumnsLayout design = f.List.ColumnsLayout();
+    int resized = 0, dragged = 0;
+    f.List.OnColumnResize = [&] { ++resized; };
+    f.List.OnColumnDragged = [&] { ++dragged; };
+    HWND h = HeaderOf(f.List);
+
+    // The user's resize reaches the body and the owner; below the minimum width it is refused.
+    HDITEMW hi{};
+    hi.mask = HDI_WIDTH;
+    hi.cxy = 150;
+    Header_SetItem(h, 1, &hi);
+    EXPECT_EQ(f.List.Column(1).Width, 150);
+    EXPECT_EQ(resized, 1);
+    hi.cxy = 3;
+    Header_SetItem(h, 1, &hi);
+    EXPECT_EQ(f.List.Column(1).Width, 150);
+    Header_GetItem(h, 1, &hi);
+    EXPECT_EQ(hi.cxy, 150);
+
+    // A drag: the header's new order becomes the columns' positions.
+    std::vector<int> order(14);
+    Header_GetOrderArray(h, 14, order.data());
+    std::swap(order[0], order[2]);
+    Header_SetOrderArray(h, 14, order.data());
+    NMHEADERW drag{{h, 0, static_cast<UINT>(HDN_ENDDRAG)}, 2, 0, nullptr};
+    SendMessageW(f.List.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&drag));
+    PumpFor(30);
+    EXPECT_EQ(dragged, 1);
+    EXPECT_EQ(f.List.VisibleColumnOrder()[0], 2);
+    EXPECT_EQ(f.List.VisibleColumnOrder()[2], 0);
+
+    // "Save as default layout" keeps this one; "Restore default layout" returns to it, and the first
+    // registration had stored the design layout as the default.
+    auto* layout = form->ListLayout(f.List);
+    ASSERT_NE(layout, nullptr);
+    layout->RestoreDefault();
+    EXPECT_EQ(f.List.ColumnsLayout(), design);
+    EXPECT_EQ(resized, 1) << "a restore raises no resize event";
+    f.List.SetColumnWidth(3, 222);
+    const TColumnsLayout mine = f.List.ColumnsLayout();
+    layout->SaveDefault(true);
+    f.List.SetColumnWidth(3, 50);
+    layout->RestoreDefault();
+    EXPECT_EQ(f.List.ColumnsLayout(), mine);
+    form->Destroy();
+}
+
 TEST(TreeList, PropertyTreeRowsByIdSectionsAndClipboard) {
     TForm form({.ShortName = L"PropTreeTest", .Caption = L"Properties", .Width = 420, .Height = 360});
     TPropertyTree tree(&form, {.Align = TAlign::alClient, .Name = L"Tree"});
@@ -454,7 +527,7 @@ TEST(TreeList, Screenshots) {
             f.List.SetSort(2, 1);
             f.List.SetExpanded(f.NodeOf(2), false);
             f.List.SetFocus();
-            f.List.SetFocusedNode(f.NodeOf(7), false);
+            f.List.SetFocusedNode(f.List.Nodes().NodeAt(5), false);
             f.Form.SetBounds(20, 20, 900, 600);
             PumpFor(150);
             SaveScreenshot(f.Form.Handle(), L"treelist_processes" + suffix);
@@ -475,7 +548,7 @@ TEST(TreeList, Screenshots) {
             tree.AddRow({.Id = 100,
                          .Caption = L"VirusTotal",
                          .Value = L"3/72",
-                         .CaptionColor = RGB(0, 0, 0x80),
+                         .CaptionColor = dark ? TTheme::Instance().Palette().Link : RGB(0, 0, 0x80),
                          .Bar = true},
                         24);
             tree.AddRow({.Id = 101, .Caption = L"Clean file", .Value = L"0/70", .Bar = true}, 24);
