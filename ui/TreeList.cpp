@@ -784,6 +784,14 @@ LRESULT TTreeList::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         UpdateMetrics();
         Redraw();
         return 0;
+    case WM_SETFONT:
+        // The form's font (at creation and after a DPI change): the header, the bold font and the row height
+        // follow it.
+        if (FHeader) SendMessageW(FHeader, WM_SETFONT, AWParam, FALSE);
+        UpdateMetrics();
+        RebuildHeader();
+        Redraw();
+        return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         InvalidateRect(FHandle, nullptr, FALSE);

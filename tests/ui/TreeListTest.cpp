@@ -52,7 +52,7 @@ struct TTreeFixture {
           Form(AForm ? *AForm : *Own), Recs(MakeRecords(ACount)),
           List(&Form, {.Align = TAlign::alClient, .Name = L"ProcTree"}) {
         for (int i = 0; i < 14; ++i)
-            List.AddColumn(kColumns[i], i == 0 ? 180 : 80,
+            List.AddColumn(kColumns[i], i == 0 ? 220 : 80,
                            i >= 1 && i <= 4 ? TColumnAlign::caRight : TColumnAlign::caLeft);
         List.OnGetKey = [this](std::uint32_t v) { return static_cast<std::uint64_t>(Recs[v].Pid) << 20; };
         List.OnGetText = [this](int n, int c) {
@@ -455,6 +455,24 @@ TEST(TreeList, HeaderResizeAndDragAndDefaultLayout) {
     form->Destroy();
 }
 
+TEST(TreeList, DpiChangeScalesColumnsRowsAndHeader) {
+    TTreeFixture f(20);
+    ASSERT_EQ(f.Form.FormDpi(), 96);
+    const int rowHeight = f.List.RowHeight();
+    const int headerHeight = f.List.HeaderHeight();
+    RECT suggested{50, 50, 50 + 1350, 50 + 900};
+    SendMessageW(f.Form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    PumpFor(20);
+    EXPECT_EQ(f.List.Column(1).Width, 120);
+    EXPECT_EQ(f.List.Column(1).MinWidth, 15);
+    EXPECT_GE(f.List.RowHeight(), rowHeight * 3 / 2 - 1);
+    EXPECT_GT(f.List.HeaderHeight(), headerHeight);
+    HDITEMW hi{};
+    hi.mask = HDI_WIDTH;
+    Header_GetItem(HeaderOf(f.List), 1, &hi);
+    EXPECT_EQ(hi.cxy, 120);
+}
+
 TEST(TreeList, PropertyTreeRowsByIdSectionsAndClipboard) {
     TForm form({.ShortName = L"PropTreeTest", .Caption = L"Properties", .Width = 420, .Height = 360});
     TPropertyTree tree(&form, {.Align = TAlign::alClient, .Name = L"Tree"});
@@ -524,7 +542,7 @@ TEST(TreeList, Screenshots) {
                 FillRect(dc, &bar, TTheme::Instance().Brush(RGB(0x33, 0x99, 0x33)));
             };
             f.List.SetGridLines(true, false);
-            f.List.SetSort(2, 1);
+            f.List.SetSort(1, 0);
             f.List.SetExpanded(f.NodeOf(2), false);
             f.List.SetFocus();
             f.List.SetFocusedNode(f.List.Nodes().NodeAt(5), false);
