@@ -16,6 +16,8 @@ namespace {
 
 // Posted to the list: the header reports the end of a drag before it applies the new order.
 constexpr UINT kHeaderDragged = WM_APP + 0x61;
+// Posted to the list at the end of a divider drag: the owner hears of the resize once, not at every move.
+constexpr UINT kHeaderResized = WM_APP + 0x62;
 // Keys typed further apart than this start a new incremental search.
 constexpr DWORD kSearchPause = 1000;
 
@@ -722,9 +724,18 @@ bool TTreeList::HandleHeaderNotify(NMHDR& AHeader, LRESULT& AResult) {
         UpdateScrollBars();
         UpdateMetrics();
         InvalidateRect(FHandle, nullptr, FALSE);
-        if (OnColumnResize) OnColumnResize();
+        if (!FTracking && OnColumnResize) OnColumnResize();
         return true;
     }
+    case HDN_BEGINTRACKW:
+    case HDN_BEGINTRACKA:
+        FTracking = true;
+        return true;
+    case HDN_ENDTRACKW:
+    case HDN_ENDTRACKA:
+        // The header applies the last width after this notification; the drag ends once it has.
+        PostMessageW(FHandle, kHeaderResized, 0, 0);
+        return true;
     case HDN_ENDDRAG:
         PostMessageW(FHandle, kHeaderDragged, 0, 0);
         return true;
@@ -863,6 +874,10 @@ LRESULT TTreeList::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         if (hdr->hwndFrom == FHeader && HandleHeaderNotify(*hdr, r)) return r;
         break;
     }
+    case kHeaderResized:
+        FTracking = false;
+        if (OnColumnResize) OnColumnResize();
+        return 0;
     case kHeaderDragged:
         // Items go back into display order, so that an item's index is its place again.
         ReadHeaderWidthsAndOrder();

@@ -171,6 +171,7 @@ private:
     std::wstring FEmptyText;
     int FUpdateCount = 0;
     int FHeaderUpdating = 0;
+    bool FTracking = false; // a header divider is being dragged
     int FRowHeight = 18;
     int FXOffset = 0;
     int FAnchorRow = -1;

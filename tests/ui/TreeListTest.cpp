@@ -426,6 +426,20 @@ TEST(TreeList, HeaderResizeAndDragAndDefaultLayout) {
     EXPECT_EQ(f.List.Column(1).Width, 150);
     Header_GetItem(h, 1, &hi);
     EXPECT_EQ(hi.cxy, 150);
+    // A divider dragged with the mouse: the body follows every move, the owner hears once at the end.
+    RECT ir{};
+    Header_GetItemRect(h, 1, &ir);
+    const int y = (ir.top + ir.bottom) / 2;
+    SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ir.right - 1, y));
+    SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ir.right + 20, y));
+    const int during = f.List.Column(1).Width;
+    SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ir.right + 39, y));
+    SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(ir.right + 39, y));
+    EXPECT_NEAR(during, 171, 2);
+    EXPECT_EQ(resized, 1) << "not while dragging";
+    PumpFor(30);
+    EXPECT_NEAR(f.List.Column(1).Width, 190, 2);
+    EXPECT_EQ(resized, 2);
 
     // A drag: the header's new order becomes the columns' positions.
     std::vector<int> order(14);
@@ -445,7 +459,7 @@ TEST(TreeList, HeaderResizeAndDragAndDefaultLayout) {
     ASSERT_NE(layout, nullptr);
     layout->RestoreDefault();
     EXPECT_EQ(f.List.ColumnsLayout(), design);
-    EXPECT_EQ(resized, 1) << "a restore raises no resize event";
+    EXPECT_EQ(resized, 2) << "a restore raises no resize event";
     f.List.SetColumnWidth(3, 222);
     const TColumnsLayout mine = f.List.ColumnsLayout();
     layout->SaveDefault(true);
