@@ -1,6 +1,7 @@
 // The tree-list's two figures: a sorted rebuild of 5,000 process-like rows that keeps focus and expansion,
 // per row; and one full paint of a 1,024 x 768 list with 14 columns.
 #include <windows.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -82,12 +83,17 @@ int wmain() {
     TSelectGuard sel(mem.Get(), bitmap.Get());
     list.SetFocusedNode(0);
     list.PaintBody(mem.Get(), client); // warm the font caches
-    constexpr int kPaints = 50;
-    start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kPaints; ++i)
+    // The median of many paints: the machine is shared, and single paints pay for other programs' work.
+    constexpr int kPaints = 51;
+    std::vector<double> paints;
+    for (int i = 0; i < kPaints; ++i) {
+        start = std::chrono::steady_clock::now();
         list.PaintBody(mem.Get(), client);
-    GdiFlush();
-    const double paintMs = MillisecondsSince(start) / kPaints;
+        GdiFlush();
+        paints.push_back(MillisecondsSince(start));
+    }
+    std::sort(paints.begin(), paints.end());
+    const double paintMs = paints[kPaints / 2];
 
     std::printf("treelist.rebuild_us_per_row: %.3f\n", rebuildMs * 1000.0 / kRows);
     std::printf("treelist.paint_ms_full_window: %.2f\n", paintMs);

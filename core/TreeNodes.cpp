@@ -58,6 +58,18 @@ std::vector<int> TTreeNodes::SelectedNodes() const {
 void TTreeNodes::BuildRows() const {
     FRows.clear();
     FRowOf.assign(FNodes.size(), -1);
+    // Painting asks for every row whether a tree line goes on below it: answered here once per change.
+    FHasNext.assign(FNodes.size(), 0);
+    auto markSiblings = [this](const std::vector<int>& AList) {
+        bool later = false;
+        for (auto it = AList.rbegin(); it != AList.rend(); ++it) {
+            FHasNext[Idx(*it)] = later;
+            later = later || !(FNodes[Idx(*it)].Flags & fHidden);
+        }
+    };
+    markSiblings(FRoots);
+    for (const auto& n : FNodes)
+        if (!n.Children.empty()) markSiblings(n.Children);
     // Depth first without recursion: a stack of (sibling list, next position).
     std::vector<std::pair<const std::vector<int>*, size_t>> stack;
     stack.emplace_back(&FRoots, 0);
@@ -98,11 +110,8 @@ bool TTreeNodes::HasVisibleChildren(int ANode) const {
 }
 
 bool TTreeNodes::HasNextVisibleSibling(int ANode) const {
-    const auto& siblings = Children(Parent(ANode));
-    auto it = std::find(siblings.begin(), siblings.end(), ANode);
-    for (++it; it < siblings.end(); ++it)
-        if (!Hidden(*it)) return true;
-    return false;
+    if (!FRowsValid) BuildRows();
+    return FHasNext[Idx(ANode)] != 0;
 }
 
 void TTreeNodes::Sort(const TCompare& ACompare, bool ADescending) {

@@ -111,6 +111,7 @@ private:
     std::vector<int> FRoots;
     mutable std::vector<int> FRows;
     mutable std::vector<int> FRowOf;
+    mutable std::vector<std::uint8_t> FHasNext;
     mutable bool FRowsValid = true;
     int FFocused = kNoNode;
     int FTopRow = 0;

@@ -426,8 +426,8 @@ void TTreeList::PaintBody(HDC ADC, const RECT& AClient) {
     for (int row = FNodes.TopRow(), y = top; row < rows && y < AClient.bottom; ++row, y += FRowHeight)
         PaintRow(ADC, row, y, AClient, spans);
     if (FVertGrid && !spans.empty()) {
-        TPen pen(CreatePen(PS_SOLID, 1, p.GridLine));
-        TSelectGuard sel(ADC, pen.Get());
+        TSelectGuard sel(ADC, GetStockObject(DC_PEN));
+        SetDCPenColor(ADC, p.GridLine);
         const int bottom = std::min<int>(AClient.bottom, top + (rows - FNodes.TopRow()) * FRowHeight);
         for (const auto& s : spans)
             Line(ADC, s.Right - FXOffset - 1, top, s.Right - FXOffset - 1, bottom);
@@ -462,8 +462,8 @@ void TTreeList::PaintRow(HDC ADC, int ARow, int AY, const RECT& AClient,
             const int base = cell.left + Scale(2);
             const int mid = AY + FRowHeight / 2;
             if (ShowTreeLines || ShowButtons) {
-                TPen pen(CreatePen(PS_SOLID, 1, Blend(p.Window, p.WindowText, 35)));
-                TSelectGuard sel(ADC, pen.Get());
+                TSelectGuard sel(ADC, GetStockObject(DC_PEN));
+                SetDCPenColor(ADC, Blend(p.Window, p.WindowText, 35));
                 if (ShowTreeLines) {
                     // The node's own connector, then the lines of its ancestors that have later siblings.
                     const int x = base + level * Indent() + Indent() / 2;
@@ -485,8 +485,8 @@ void TTreeList::PaintRow(HDC ADC, int ARow, int AY, const RECT& AClient,
                     RECT b{cx - size / 2, mid - size / 2, cx - size / 2 + size, mid - size / 2 + size};
                     FillSolid(ADC, b, selected ? rowBack : p.Window);
                     FrameRect(ADC, &b, TTheme::Instance().Brush(Blend(p.Window, p.WindowText, 55)));
-                    TPen sign(CreatePen(PS_SOLID, 1, selected ? rowText : p.WindowText));
-                    TSelectGuard s2(ADC, sign.Get());
+                    TSelectGuard s2(ADC, GetStockObject(DC_PEN));
+                    SetDCPenColor(ADC, selected ? rowText : p.WindowText);
                     Line(ADC, b.left + 2, mid, b.right - 2, mid);
                     if (!FNodes.Expanded(node)) Line(ADC, cx, b.top + 2, cx, b.bottom - 2);
                 }
@@ -525,15 +525,27 @@ void TTreeList::PaintRow(HDC ADC, int ARow, int AY, const RECT& AClient,
                                   : a == TColumnAlign::caCenter ? DT_CENTER
                                                                 : DT_LEFT);
                 HGDIOBJ old = style.Bold ? SelectObject(ADC, FBoldFont.Get()) : nullptr;
-                DrawTextW(ADC, t.c_str(), static_cast<int>(t.size()), &text, fmt);
+                // Text that fits is drawn straight away; only a text too wide goes through the ellipsis
+                // formatting, which costs several times more.
+                SIZE size{};
+                const int len = static_cast<int>(t.size());
+                if (GetTextExtentPoint32W(ADC, t.c_str(), len, &size) && size.cx <= text.right - text.left) {
+                    const int x = a == TColumnAlign::caRight    ? text.right - size.cx
+                                  : a == TColumnAlign::caCenter ? (text.left + text.right - size.cx) / 2
+                                                                : text.left;
+                    ExtTextOutW(ADC, x, AY + (FRowHeight - size.cy) / 2, 0, nullptr, t.c_str(),
+                                static_cast<UINT>(len), nullptr);
+                } else {
+                    DrawTextW(ADC, t.c_str(), len, &text, fmt);
+                }
                 if (old) SelectObject(ADC, old);
             }
         }
         if (OnAfterCellPaint) OnAfterCellPaint(ADC, node, s.Column, cell);
     }
     if (FHorzGrid) {
-        TPen pen(CreatePen(PS_SOLID, 1, p.GridLine));
-        TSelectGuard sel(ADC, pen.Get());
+        TSelectGuard sel(ADC, GetStockObject(DC_PEN));
+        SetDCPenColor(ADC, p.GridLine);
         Line(ADC, AClient.left, AY + FRowHeight - 1, rowRect.right, AY + FRowHeight - 1);
     }
     if (focused && active) {
