@@ -666,8 +666,7 @@ void TTreeList::CharTyped(wchar_t AChar) {
     if (now - FSearchTime > kSearchPause) FSearch.clear();
     FSearchTime = now;
     FSearch += AChar;
-    // The search column is the sort column when there is one, else the main column.
-    const int column = FSortColumn >= 0 && ColumnVisible(FSortColumn) ? FSortColumn : MainColumn;
+    const int column = ColumnVisible(FFocusedColumn) ? FFocusedColumn : MainColumn;
     const int from = std::max(FNodes.RowOf(FNodes.Focused()), 0);
     // A new search starts after the focused row; typing on extends the match in place.
     const int start = FSearch.size() == 1 ? from + 1 : from;
@@ -685,6 +684,8 @@ void TTreeList::MouseDown(int AX, int AY, bool ADouble) {
     const int node = NodeAtPoint(AX, AY);
     if (node == kNoNode) return;
     const POINT pt{AX, AY};
+    for (const auto& sp : ColumnSpans())
+        if (AX + FXOffset >= sp.Left && AX + FXOffset < sp.Right) FFocusedColumn = sp.Column;
     const RECT button = ButtonRect(node);
     if (PtInRect(&button, pt)) {
         SetExpanded(node, !FNodes.Expanded(node));

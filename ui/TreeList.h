@@ -84,6 +84,9 @@ public:
     void SetFocusedNode(int ANode, bool ACentre = true);
     void SetExpanded(int ANode, bool AExpanded);
     void SetChecked(int ANode, bool AChecked);
+    // The column incremental search looks at: the one last clicked (the main column at first).
+    int FocusedColumn() const noexcept { return FFocusedColumn; }
+    void SetFocusedColumn(int AColumn) { FFocusedColumn = AColumn; }
     bool MultiSelect = false;
     bool CheckBoxes = false;
     bool ShowTreeLines = true;
@@ -174,6 +177,7 @@ private:
     bool FTracking = false; // a header divider is being dragged
     int FRowHeight = 18;
     int FXOffset = 0;
+    int FFocusedColumn = 0;
     int FAnchorRow = -1;
     std::wstring FSearch;
     DWORD FSearchTime = 0;

@@ -234,6 +234,14 @@ TEST(TreeList, KeyboardSearchEnterDeleteAndNavigation) {
     type(L"q");
     EXPECT_EQ(f.Recs[f.FocusedValue()].Name, L"explorer.exe") << "no match keeps the focus";
 
+    // A click on a cell makes its column the one searched.
+    const int pidX = f.List.Column(0).Width + f.List.Column(1).Width / 2;
+    f.Click(pidX, f.List.HeaderHeight() + 2);
+    EXPECT_EQ(f.List.FocusedColumn(), 1);
+    PumpFor(1100);
+    type(L"64");
+    EXPECT_EQ(f.Recs[f.FocusedValue()].Pid, 64);
+
     f.Key(VK_RETURN);
     f.Key(VK_DELETE);
     EXPECT_EQ(enters, 1);
