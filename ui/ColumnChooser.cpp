@@ -43,6 +43,8 @@ TdlgVTCols::TdlgVTCols(TTreeList& AList)
 bool ShowColumnChooser(TForm* AOwner, TTreeList& AList) {
     std::unique_ptr<TdlgVTCols, TWindowDestroyer> dlg(new TdlgVTCols(AList));
     dlg->CenterTo(AOwner);
+    // The single column fills the list, so that the selection bar spans it.
+    dlg->clb.SetColumnWidth(0, dlg->clb.ClientRect().Width());
     if (dlg->clb.Nodes().RowCount() > 0) dlg->clb.SetFocusedNode(0, false);
     if (dlg->ShowModal() != mrOk) return false;
     AList.BeginUpdate();

@@ -351,7 +351,7 @@ void TTreeList::UpdateScrollBars() {
     if (state == FScrollState) return;
     FScrollState = state;
     SCROLLINFO si{sizeof si};
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     si.nMax = state.VMax;
     si.nPage = static_cast<UINT>(state.VPage);
     si.nPos = state.VPos;

@@ -327,6 +327,7 @@ TEST(TreeList, ColumnChooserHidesAndShowsColumnsAndTheChangeSurvivesARestart) {
             HWND wnd = FindWindowW(L"Qalix.QRN.UI.VTColsDialog", nullptr);
             auto* dlg = dynamic_cast<TdlgVTCols*>(TWinControl::FromHandle(wnd));
             if (!dlg) return;
+            if (AOk) SaveScreenshot(wnd, L"treelist_column_chooser");
             wchar_t caption[64] = {};
             GetWindowTextW(wnd, caption, 64);
             ACaptions.assign(1, caption);
