@@ -180,3 +180,25 @@ TEST(SysProcMonEvents, DestroyedFromItsOwnOnInterval) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(handled, 1);
 }
+
+TEST(SysProcMonEvents, CopiesPastTheEndAreEmptyAndCleanUpLeavesTheMonitorRunning) {
+    auto monitor = MakeMonitor(nullptr);
+    std::atomic<int> passes{0};
+    monitor->SetOnInterval([&](TSysProcMonThread&) { ++passes; });
+    monitor->SetInterval(1);
+    monitor->Resume();
+    ASSERT_TRUE(Eventually([&] { return passes >= 1; }));
+    const TProcessRecord past = monitor->GetRecord(2);
+    EXPECT_EQ(past.PID, 0u);
+    EXPECT_TRUE(past.Name.empty());
+    EXPECT_EQ(past.ThreadList, nullptr);
+    EXPECT_EQ(monitor->GetRecordByPID(99).PID, 0u);
+    EXPECT_EQ(monitor->GetCPURecord(monitor->GetCPUCount()).MaxClock, 0u);
+    EXPECT_EQ(monitor->GetCPURecord(255).Usage, 0);
+    // The memory clean-up holds the engine lock for its sweep; the monitor is never suspended for it.
+    const int before = passes;
+    for (int i = 0; i < 20; ++i)
+        monitor->EmptyWorkingSets();
+    EXPECT_TRUE(Eventually([&] { return passes > before + 2; }));
+    EXPECT_FALSE(monitor->Suspended());
+}

@@ -237,6 +237,17 @@ TEST(SysProcMonSystem, WatchedProcessGetsItsListsAndThreadUsage) {
             return mod.Name == L"vantora_procchild.exe";
         }));
     }
+    // Texts another instance saved for the threads of a process reach its thread records.
+    TTempFolder temp;
+    const std::wstring file = temp.Path() + L"\\other.tdi";
+    {
+        std::lock_guard lock(m.Thread.InternalLock());
+        const TProcessRecord r = m.Record(busy.Pid());
+        const std::uint32_t tid = r.ThreadList->front().ID;
+        ASSERT_TRUE(WriteAnsiTextFile(file, L"1=other\r\n" + std::to_wstring(tid) + L"=TTask.Loaded\r\n"));
+        m.Thread.LoadThreadTexts(busy.Pid(), file);
+        EXPECT_EQ(r.ThreadList->front().Text, L"TTask.Loaded");
+    }
     const TProcessRecord copy = m.Record(busy.Pid());
     m.Thread.SetWatchedProcess(busy.Pid(), false);
     std::lock_guard lock(m.Thread.InternalLock());
