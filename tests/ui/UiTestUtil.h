@@ -1,0 +1,64 @@
+#pragma once
+// Helpers of the window tests: pumping the UI thread's queue, and collecting what reaches the exception hook.
+#include <windows.h>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+#include "core/ExceptionHook.h"
+#include "ui/Application.h"
+
+namespace vantora::test {
+
+// Dispatches messages until APred holds or ATimeoutMs passed; returns APred().
+inline bool PumpUntil(const std::function<bool()>& APred, DWORD ATimeoutMs = 5000) {
+    const ULONGLONG end = GetTickCount64() + ATimeoutMs;
+    while (!APred()) {
+        if (GetTickCount64() >= end) return APred();
+        TApplication::Instance().ProcessMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
+}
+
+inline void PumpFor(DWORD AMs) {
+    PumpUntil([] { return false; }, AMs);
+}
+
+class THookCapture {
+public:
+    THookCapture() {
+        SetExceptionHook([this](const std::wstring& t) {
+            std::lock_guard lock(FLock);
+            FLines.push_back(t);
+        });
+    }
+    ~THookCapture() { SetExceptionHook({}); }
+    std::vector<std::wstring> Lines() const {
+        std::lock_guard lock(FLock);
+        return FLines;
+    }
+
+private:
+    mutable std::mutex FLock;
+    std::vector<std::wstring> FLines;
+};
+
+inline std::wstring MenuText(HMENU AMenu, UINT APos) {
+    wchar_t buf[256] = {};
+    MENUITEMINFOW mii{sizeof mii};
+    mii.fMask = MIIM_STRING;
+    mii.dwTypeData = buf;
+    mii.cch = 256;
+    GetMenuItemInfoW(AMenu, APos, TRUE, &mii);
+    return buf;
+}
+
+inline UINT MenuState(HMENU AMenu, UINT APos) {
+    MENUITEMINFOW mii{sizeof mii};
+    mii.fMask = MIIM_STATE;
+    GetMenuItemInfoW(AMenu, APos, TRUE, &mii);
+    return mii.fState;
+}
+
+} // namespace vantora::test

@@ -1,0 +1,101 @@
+#pragma once
+// Actions: one command with its caption, hint, enabled, visible and checked state and shortcut, shared by
+// the menu items and buttons bound to it. A change of the action updates every bound client at once.
+#include <windows.h>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include "core/ShortCut.h"
+#include "ui/Command.h"
+
+namespace vantora {
+
+class TAction;
+class TActionList;
+
+// A menu item or control bound to an action.
+class IActionClient {
+public:
+    virtual void ActionChanged(TAction& AAction) = 0;
+    // The action is being destroyed; the client drops its link.
+    virtual void ActionFreed(TAction& AAction) = 0;
+
+protected:
+    ~IActionClient() = default;
+};
+
+class TAction final : public ICommandTarget {
+public:
+    explicit TAction(std::wstring ACaption = {}, std::function<void()> AOnExecute = {});
+    ~TAction();
+    TAction(const TAction&) = delete;
+    TAction& operator=(const TAction&) = delete;
+
+    const std::wstring& Caption() const noexcept { return FCaption; }
+    void SetCaption(std::wstring AValue);
+    const std::wstring& Hint() const noexcept { return FHint; }
+    void SetHint(std::wstring AValue);
+    bool Enabled() const noexcept { return FEnabled; }
+    void SetEnabled(bool AValue);
+    bool Visible() const noexcept { return FVisible; }
+    void SetVisible(bool AValue);
+    bool Checked() const noexcept { return FChecked; }
+    void SetChecked(bool AValue);
+    TShortCut ShortCut() const noexcept { return FShortCut; }
+    void SetShortCut(TShortCut AValue);
+    // Executing toggles Checked first.
+    bool AutoCheck = false;
+
+    std::function<void()> OnExecute;
+    // Lets the owner refresh the state before the action is shown (menus run it before they pop up).
+    std::function<void(TAction&)> OnUpdate;
+
+    // Runs OnExecute when the action is enabled; false when it did not run.
+    bool Execute();
+    void Update();
+
+    // The command identifier that menus and accelerators send.
+    WORD Id() const noexcept { return FId; }
+    void AddClient(IActionClient* AClient);
+    void RemoveClient(IActionClient* AClient);
+    TActionList* List() const noexcept { return FList; }
+
+private:
+    void Changed();
+    void ExecuteCommand() override { Execute(); }
+
+    std::wstring FCaption, FHint;
+    bool FEnabled = true, FVisible = true, FChecked = false;
+    TShortCut FShortCut = scNone;
+    WORD FId;
+    std::vector<IActionClient*> FClients;
+    TActionList* FList = nullptr;
+    friend class TActionList;
+};
+
+// The actions of a window; the window translates their shortcuts as accelerators.
+class TActionList {
+public:
+    TActionList();
+    ~TActionList();
+    TActionList(const TActionList&) = delete;
+    TActionList& operator=(const TActionList&) = delete;
+
+    TAction& Add(std::wstring ACaption, std::function<void()> AOnExecute = {}, TShortCut AShortCut = scNone);
+    size_t Count() const noexcept { return FActions.size(); }
+    TAction& operator[](size_t AIndex) { return *FActions[AIndex]; }
+    // Runs OnUpdate of every action.
+    void UpdateAll();
+    // The accelerator table of the shortcuts, rebuilt after one changed; nullptr when there is none.
+    HACCEL AcceleratorTable();
+
+private:
+    void ShortCutsChanged() { FDirty = true; }
+    std::vector<std::unique_ptr<TAction>> FActions;
+    HACCEL FAccel = nullptr;
+    bool FDirty = true;
+    friend class TAction;
+};
+
+} // namespace vantora

@@ -1,0 +1,36 @@
+#include "ui/CardPanel.h"
+
+namespace vantora {
+
+TCardPanel::TCardPanel(TWinControl* AParent, const TControlArgs& AArgs) : TWindow(AParent) {
+    SetName(AArgs.Name);
+    FAlign = AArgs.Align;
+    Create({.ShortName = L"CardPanel",
+            .Style = WS_VISIBLE | WS_CLIPCHILDREN,
+            .ExStyle = WS_EX_CONTROLPARENT,
+            .X = AArgs.X,
+            .Y = AArgs.Y,
+            .Width = AArgs.Width,
+            .Height = AArgs.Height});
+}
+
+TPanel& TCardPanel::AddCard(const std::wstring& AName, const std::wstring& ACaption) {
+    auto& card = *FCards.emplace_back(
+        std::make_unique<TPanel>(this, TControlArgs{.Caption = ACaption, .Name = AName}));
+    card.SetVisible(false);
+    card.SetAlign(TAlign::alClient);
+    if (FActive < 0) SetActiveCard(0);
+    return card;
+}
+
+void TCardPanel::SetActiveCard(int AIndex) {
+    if (AIndex < 0 || AIndex >= static_cast<int>(FCards.size()) || AIndex == FActive) return;
+    const int old = FActive;
+    FActive = AIndex;
+    FCards[static_cast<size_t>(AIndex)]->SetVisible(true);
+    if (old >= 0) FCards[static_cast<size_t>(old)]->SetVisible(false);
+    Realign();
+    if (OnCardChange) OnCardChange(old, AIndex);
+}
+
+} // namespace vantora

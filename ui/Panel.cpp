@@ -1,0 +1,40 @@
+#include "ui/Panel.h"
+#include "ui/Form.h"
+#include "ui/Theme.h"
+
+namespace vantora {
+
+TPanel::TPanel(TWinControl* AParent, const TControlArgs& AArgs) : TWindow(AParent) {
+    SetName(AArgs.Name);
+    FAlign = AArgs.Align;
+    Create({.ShortName = L"Panel",
+            .Style = WS_VISIBLE | WS_CLIPCHILDREN,
+            .ExStyle = WS_EX_CONTROLPARENT,
+            .Caption = AArgs.Caption,
+            .X = AArgs.X,
+            .Y = AArgs.Y,
+            .Width = AArgs.Width,
+            .Height = AArgs.Height});
+}
+
+void TPanel::SetCaption(const std::wstring& ACaption) {
+    TWindow::SetCaption(ACaption);
+    if (FHandle) InvalidateRect(FHandle, nullptr, TRUE);
+}
+
+void TPanel::Paint(HDC ADC, const RECT&) {
+    RECT rc;
+    GetClientRect(FHandle, &rc);
+    const auto& p = TTheme::Instance().Palette();
+    if (Border) FrameRect(ADC, &rc, TTheme::Instance().Brush(p.Border));
+    std::wstring text = Caption();
+    if (text.empty()) return;
+    TForm* f = Form();
+    HGDIOBJ old = f ? SelectObject(ADC, f->Font()) : nullptr;
+    SetBkMode(ADC, TRANSPARENT);
+    SetTextColor(ADC, FFontColor != CLR_INVALID ? FFontColor : p.PanelText);
+    DrawTextW(ADC, text.c_str(), static_cast<int>(text.size()), &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (old) SelectObject(ADC, old);
+}
+
+} // namespace vantora
