@@ -84,7 +84,27 @@ void TAction::RemoveClient(IActionClient* AClient) {
     std::erase(FClients, AClient);
 }
 
-TActionList::TActionList() = default;
+IPersistent* TAction::PersistentOwner() const {
+    return FOwner ? FOwner : FList ? FList->Owner() : nullptr;
+}
+
+void TAction::DeclareProperties(TPropertyList& AList) {
+    AList.String(
+        L"Caption", [this] { return FCaption; }, [this](const std::wstring& v) { SetCaption(v); });
+    AList.String(
+        L"Hint", [this] { return FHint; }, [this](const std::wstring& v) { SetHint(v); });
+    AList.Boolean(
+        L"Enabled", [this] { return FEnabled; }, [this](bool v) { SetEnabled(v); });
+    AList.Boolean(
+        L"Visible", [this] { return FVisible; }, [this](bool v) { SetVisible(v); });
+    AList.Boolean(
+        L"Checked", [this] { return FChecked; }, [this](bool v) { SetChecked(v); });
+    AList.Integer(
+        L"ShortCut", [this] { return FShortCut; },
+        [this](std::int64_t v) { SetShortCut(static_cast<TShortCut>(v)); });
+}
+
+TActionList::TActionList(IPersistent* AOwner) : FOwner(AOwner) {}
 
 TActionList::~TActionList() {
     if (FAccel) DestroyAcceleratorTable(FAccel);

@@ -8,6 +8,7 @@
 #include <vector>
 #include "core/ShortCut.h"
 #include "ui/Command.h"
+#include "ui/Persistent.h"
 
 namespace vantora {
 
@@ -25,7 +26,7 @@ protected:
     ~IActionClient() = default;
 };
 
-class TAction final : public ICommandTarget {
+class TAction final : public ICommandTarget, public IPersistent {
 public:
     explicit TAction(std::wstring ACaption = {}, std::function<void()> AOnExecute = {});
     ~TAction();
@@ -55,6 +56,15 @@ public:
     bool Execute();
     void Update();
 
+    // Layouts keep Caption, Hint, Enabled, Visible, Checked and ShortCut of a named action ("acTreeView").
+    void SetName(std::wstring AName) { FName = std::move(AName); }
+    // The form that owns the action (by default the owner of its list).
+    void SetOwner(IPersistent* AOwner) { FOwner = AOwner; }
+    std::wstring PersistentName() const override { return FName; }
+    std::wstring PersistentClassName() const override { return L"TAction"; }
+    IPersistent* PersistentOwner() const override;
+    void DeclareProperties(TPropertyList& AList) override;
+
     // The command identifier that menus and accelerators send.
     WORD Id() const noexcept { return FId; }
     void AddClient(IActionClient* AClient);
@@ -65,19 +75,22 @@ private:
     void Changed();
     void ExecuteCommand() override { Execute(); }
 
-    std::wstring FCaption, FHint;
+    std::wstring FCaption, FHint, FName;
     bool FEnabled = true, FVisible = true, FChecked = false;
     TShortCut FShortCut = scNone;
     WORD FId;
     std::vector<IActionClient*> FClients;
     TActionList* FList = nullptr;
+    IPersistent* FOwner = nullptr;
     friend class TActionList;
 };
 
 // The actions of a window; the window translates their shortcuts as accelerators.
 class TActionList {
 public:
-    TActionList();
+    // AOwner: the form the actions belong to (their layouts are named after it).
+    explicit TActionList(IPersistent* AOwner = nullptr);
+    IPersistent* Owner() const noexcept { return FOwner; }
     ~TActionList();
     TActionList(const TActionList&) = delete;
     TActionList& operator=(const TActionList&) = delete;
@@ -95,6 +108,7 @@ private:
     std::vector<std::unique_ptr<TAction>> FActions;
     HACCEL FAccel = nullptr;
     bool FDirty = true;
+    IPersistent* FOwner;
     friend class TAction;
 };
 

@@ -108,4 +108,10 @@ void TCheckBox::ActionChanged(TAction& AAction) {
     SetChecked(AAction.Checked());
 }
 
+void TCheckBox::DeclareProperties(TPropertyList& AList) {
+    TButton::DeclareProperties(AList);
+    AList.Boolean(
+        L"Checked", [this] { return Checked(); }, [this](bool v) { SetChecked(v); });
+}
+
 } // namespace vantora

@@ -40,6 +40,8 @@ public:
     void SetChecked(bool AChecked);
     void Click() override;
     void ActionChanged(TAction& AAction) override;
+    // Adds "Checked".
+    void DeclareProperties(TPropertyList& AList) override;
 };
 
 } // namespace vantora

@@ -33,4 +33,11 @@ void TCardPanel::SetActiveCard(int AIndex) {
     if (OnCardChange) OnCardChange(old, AIndex);
 }
 
+void TCardPanel::DeclareProperties(TPropertyList& AList) {
+    TWindow::DeclareProperties(AList);
+    AList.Integer(
+        L"ActiveCard", [this] { return FActive; },
+        [this](std::int64_t v) { SetActiveCard(static_cast<int>(v)); });
+}
+
 } // namespace vantora

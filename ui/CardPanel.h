@@ -21,6 +21,8 @@ public:
     // Shows card AIndex and hides the others; out-of-range indexes are ignored.
     void SetActiveCard(int AIndex);
     std::function<void(int AOld, int ANew)> OnCardChange;
+    // Adds "ActiveCard".
+    void DeclareProperties(TPropertyList& AList) override;
 
 private:
     std::vector<std::unique_ptr<TPanel>> FCards;

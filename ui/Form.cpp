@@ -1,6 +1,7 @@
 #include "ui/Form.h"
 #include <commctrl.h>
 #include <algorithm>
+#include "core/CaseFold.h"
 #include "ui/Action.h"
 #include "platform/SystemLibrary.h"
 #include "ui/Application.h"
@@ -58,6 +59,21 @@ BOOL CALLBACK FindFormProc(HWND wnd, LPARAM data) {
     return TRUE;
 }
 
+struct TFindByNameArgs {
+    std::wstring_view Name;
+    TForm* Found = nullptr;
+};
+
+BOOL CALLBACK FindFormByNameProc(HWND wnd, LPARAM data) {
+    auto* args = reinterpret_cast<TFindByNameArgs*>(data);
+    auto* f = dynamic_cast<TForm*>(TWinControl::FromHandle(wnd));
+    if (f && SameTextNoCase(f->PersistentName(), args->Name)) {
+        args->Found = f;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 struct TDisableArgs {
     HWND Except;
     std::vector<HWND> Disabled;
@@ -74,7 +90,9 @@ BOOL CALLBACK DisableProc(HWND wnd, LPARAM data) {
 
 } // namespace
 
-TForm::TForm(const TFormArgs& AArgs) : TWindow(nullptr), FKind(AArgs.Kind) {
+TForm::TForm(const TFormArgs& AArgs)
+    : TWindow(nullptr), FKind(AArgs.Kind),
+      FClassName(AArgs.ClassName.empty() ? AArgs.ShortName : AArgs.ClassName) {
     DialogKeys = FKind == TFormKind::fkDialog;
     if (FKind == TFormKind::fkTool) CloseAction = TCloseAction::caFree;
     FDpi = SystemDpi();
@@ -155,12 +173,23 @@ void TForm::Close() {
 }
 
 TWindowState TForm::WindowState() const {
+    // A hidden window (one being destroyed, too) keeps the state it last had.
     if (FHandle && IsWindowVisible(FHandle)) {
         if (IsIconic(FHandle)) return TWindowState::wsMinimized;
         if (IsZoomed(FHandle)) return TWindowState::wsMaximized;
         return TWindowState::wsNormal;
     }
     return FWindowState;
+}
+
+bool TForm::StayOnTop() const {
+    return FHandle && (GetWindowLongPtrW(FHandle, GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
+void TForm::SetStayOnTop(bool AOnTop) {
+    if (FHandle)
+        SetWindowPos(FHandle, AOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TForm::SetWindowState(TWindowState AState) {
@@ -225,6 +254,12 @@ void TForm::AddSystemMenuItem(UINT AId, const std::wstring& ACaption, std::funct
 void TForm::SetSystemMenuItemChecked(UINT AId, bool AChecked) {
     if (HMENU menu = FHandle ? GetSystemMenu(FHandle, FALSE) : nullptr)
         CheckMenuItem(menu, AId, MF_BYCOMMAND | (AChecked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+TForm* TForm::FindFormByName(std::wstring_view AName) {
+    TFindByNameArgs args{AName};
+    EnumThreadWindows(GetCurrentThreadId(), FindFormByNameProc, reinterpret_cast<LPARAM>(&args));
+    return args.Found;
 }
 
 TForm* TForm::FindForm(std::wstring_view AShortName, DWORD AProcessId) {
@@ -383,6 +418,12 @@ LRESULT TForm::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     case WM_DPICHANGED:
         HandleDpiChanged(HIWORD(AWParam), *reinterpret_cast<RECT*>(ALParam));
         return 0;
+    case WM_SIZE:
+        if (IsWindowVisible(FHandle))
+            FWindowState = AWParam == SIZE_MAXIMIZED   ? TWindowState::wsMaximized
+                           : AWParam == SIZE_MINIMIZED ? TWindowState::wsMinimized
+                                                       : TWindowState::wsNormal;
+        break;
     }
     return TWindow::WndProc(AMsg, AWParam, ALParam);
 }

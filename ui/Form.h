@@ -37,6 +37,9 @@ struct TFormArgs {
     std::wstring Caption;
     int Width = 640, Height = 480; // design pixels at 96 DPI
     TFormKind Kind = TFormKind::fkNormal;
+    // The class name that names the window's sections in the settings file ("Twnd_kq_PM"); ShortName when
+    // empty.
+    std::wstring ClassName;
 };
 
 class TForm : public TWindow {
@@ -61,6 +64,9 @@ public:
 
     TWindowState WindowState() const;
     void SetWindowState(TWindowState AState);
+    // The "stay on top" form style.
+    bool StayOnTop() const;
+    void SetStayOnTop(bool AOnTop);
 
     // Runs the window modally over the active window and returns its modal result. The window is hidden,
     // not destroyed, when the loop ends, so that the caller can read what it holds.
@@ -96,6 +102,12 @@ public:
     // Centres on monitor AIndex in the system's enumeration order, or CenterTo(nullptr) when out of range.
     void CenterToMonitor(int AIndex);
 
+    std::wstring PersistentName() const override { return FName.empty() ? FClassName : FName; }
+    std::wstring PersistentClassName() const override { return FClassName; }
+    bool IsPersistentOwner() const override { return true; }
+    // The open form of this thread whose name is AName, or nullptr.
+    static TForm* FindFormByName(std::wstring_view AName);
+
     // Called by controls whose hint changed.
     void UpdateHint(TWinControl& AControl);
 
@@ -124,6 +136,7 @@ private:
     bool HandleDialogCommand(WORD AId);
 
     TFormKind FKind;
+    std::wstring FClassName;
     int FDpi = 96;
     TFont FFont;
     HWND FToolTip = nullptr;

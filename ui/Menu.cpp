@@ -107,6 +107,21 @@ void TMenuItem::ActionFreed(TAction&) {
     FAction = nullptr;
 }
 
+IPersistent* TMenuItem::PersistentOwner() const {
+    return FOwner ? FOwner : FParent ? FParent->PersistentOwner() : nullptr;
+}
+
+void TMenuItem::DeclareProperties(TPropertyList& AList) {
+    AList.String(
+        L"Caption", [this] { return FCaption; }, [this](const std::wstring& v) { SetCaption(v); });
+    AList.Boolean(
+        L"Enabled", [this] { return FEnabled; }, [this](bool v) { SetEnabled(v); });
+    AList.Boolean(
+        L"Visible", [this] { return FVisible; }, [this](bool v) { SetVisible(v); });
+    AList.Boolean(
+        L"Checked", [this] { return FChecked; }, [this](bool v) { SetChecked(v); });
+}
+
 void TMenuItem::Click() {
     if (FAction) {
         FAction->Execute();

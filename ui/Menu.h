@@ -13,7 +13,7 @@
 
 namespace vantora {
 
-class TMenuItem : public IActionClient, public ICommandTarget {
+class TMenuItem : public IActionClient, public ICommandTarget, public IPersistent {
 public:
     explicit TMenuItem(std::wstring ACaption = {}, std::function<void()> AOnClick = {});
     virtual ~TMenuItem();
@@ -58,6 +58,15 @@ public:
     // click handler); nullptr ends the mirroring.
     void SetMirrorOf(TMenuItem* ASource);
 
+    // Layouts keep Caption, Enabled, Visible and Checked of a named item ("pmPCFileDesc").
+    void SetName(std::wstring AName) { FName = std::move(AName); }
+    // The form that owns the item (by default its parent item's owner).
+    void SetOwner(IPersistent* AOwner) { FOwner = AOwner; }
+    std::wstring PersistentName() const override { return FName; }
+    std::wstring PersistentClassName() const override { return L"TMenuItem"; }
+    IPersistent* PersistentOwner() const override;
+    void DeclareProperties(TPropertyList& AList) override;
+
     // The native submenu of this item, built on first use and kept in step afterwards.
     HMENU Handle();
     WORD Id() const noexcept { return FId; }
@@ -78,10 +87,11 @@ private:
     void ExecuteCommand() override { Click(); }
     void RefreshMirror();
 
-    std::wstring FCaption, FHint;
+    std::wstring FCaption, FHint, FName;
     bool FEnabled = true, FVisible = true, FChecked = false;
     TShortCut FShortCut = scNone;
     TAction* FAction = nullptr;
+    IPersistent* FOwner = nullptr;
     TMenuItem* FParent = nullptr;
     TMenuItem* FMirrorSource = nullptr;
     std::vector<std::unique_ptr<TMenuItem>> FItems;

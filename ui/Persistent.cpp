@@ -29,7 +29,8 @@ void TPropertyList::String(std::wstring AName, std::function<std::wstring()> AGe
     FItems.push_back(std::move(p));
 }
 
-void TPropertyList::Float(std::wstring AName, std::function<double()> AGet, std::function<void(double)> ASet) {
+void TPropertyList::Float(std::wstring AName, std::function<double()> AGet,
+                          std::function<void(double)> ASet) {
     TPropertyAccess p;
     p.Name = std::move(AName);
     p.Kind = TPropKind::pkFloat;
@@ -60,8 +61,7 @@ void TPropertyList::Component(std::wstring AName, std::function<IPersistent*()> 
 
 const TPropertyAccess* TPropertyList::Find(std::wstring_view AName) const {
     for (const auto& p : FItems)
-        if (SameTextNoCase(p.Name, AName))
-            return &p;
+        if (SameTextNoCase(p.Name, AName)) return &p;
     return nullptr;
 }
 

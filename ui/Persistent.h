@@ -13,8 +13,8 @@ namespace vantora {
 class IPersistent;
 
 enum class TPropKind {
-    pkInteger,   // integers, enumerations, sets and booleans: stored as their ordinal value
-    pkString,    // characters and texts
+    pkInteger, // integers, enumerations, sets and booleans: stored as their ordinal value
+    pkString,  // characters and texts
     pkFloat,
     pkStrings,   // a list of texts: its own sub-section with "Count" and the items "0", "1" ...
     pkComponent, // a reference to another component: stored by name
@@ -38,14 +38,16 @@ struct TPropertyAccess {
 
 class TPropertyList {
 public:
-    void Integer(std::wstring AName, std::function<std::int64_t()> AGet, std::function<void(std::int64_t)> ASet);
+    void Integer(std::wstring AName, std::function<std::int64_t()> AGet,
+                 std::function<void(std::int64_t)> ASet);
     void Boolean(std::wstring AName, std::function<bool()> AGet, std::function<void(bool)> ASet);
     void String(std::wstring AName, std::function<std::wstring()> AGet,
                 std::function<void(const std::wstring&)> ASet);
     void Float(std::wstring AName, std::function<double()> AGet, std::function<void(double)> ASet);
     void Strings(std::wstring AName, std::function<std::vector<std::wstring>()> AGet,
                  std::function<void(const std::vector<std::wstring>&)> ASet);
-    void Component(std::wstring AName, std::function<IPersistent*()> AGet, std::function<bool(IPersistent*)> ASet);
+    void Component(std::wstring AName, std::function<IPersistent*()> AGet,
+                   std::function<bool(IPersistent*)> ASet);
 
     // The property of that name (without regard to case), or nullptr.
     const TPropertyAccess* Find(std::wstring_view AName) const;

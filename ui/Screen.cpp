@@ -76,4 +76,29 @@ int SystemDpi() {
     return dpi > 0 ? dpi : 96;
 }
 
+namespace {
+
+std::function<TDisplayKey(HWND)>& DisplayKeySource() {
+    static std::function<TDisplayKey(HWND)> source;
+    return source;
+}
+
+} // namespace
+
+TDisplayKey DisplayKeyOf(HWND AWnd) {
+    if (auto& source = DisplayKeySource()) return source(AWnd);
+    const TRectI d = VirtualDesktop();
+    HMONITOR mon = AWnd ? MonitorFromWindow(AWnd, MONITOR_DEFAULTTONULL) : nullptr;
+    return {d.Width(), d.Height(), mon ? MonitorDpi(mon) : SystemDpi()};
+}
+
+std::wstring ResolutionKey(HWND AWnd) {
+    const TDisplayKey k = DisplayKeyOf(AWnd);
+    return std::to_wstring(k.Width) + L"x" + std::to_wstring(k.Height) + L"x" + std::to_wstring(k.Dpi);
+}
+
+void SetDisplayKeySource(std::function<TDisplayKey(HWND)> ASource) {
+    DisplayKeySource() = std::move(ASource);
+}
+
 } // namespace vantora

@@ -2,6 +2,8 @@
 // The monitors, their work areas and pixel densities, in the system's enumeration order (monitor numbers
 // in layouts and captions are indexes into it).
 #include <windows.h>
+#include <functional>
+#include <string>
 #include <vector>
 #include "core/DockLayout.h"
 
@@ -26,5 +28,16 @@ TMonitorInfo MonitorOf(HWND AWnd);
 int MonitorDpi(HMONITOR AMonitor);
 int WindowDpi(HWND AWnd);
 int SystemDpi();
+
+// The screen configuration that layouts are kept per: the virtual desktop's size and the pixels per inch of
+// the monitor that holds a window.
+struct TDisplayKey {
+    int Width = 0, Height = 0, Dpi = 96;
+};
+TDisplayKey DisplayKeyOf(HWND AWnd);
+// "%dx%dx%d" of DisplayKeyOf.
+std::wstring ResolutionKey(HWND AWnd);
+// Replaces where the configuration comes from (tests simulate other screens); empty: the real one.
+void SetDisplayKeySource(std::function<TDisplayKey(HWND)> ASource);
 
 } // namespace vantora

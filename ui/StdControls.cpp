@@ -105,4 +105,17 @@ HBRUSH TComboBox::HandleCtlColor(HDC ADC) {
     return WindowColors(ADC, Enabled());
 }
 
+void TEdit::DeclareProperties(TPropertyList& AList) {
+    TNativeControl::DeclareProperties(AList);
+    AList.String(
+        L"Text", [this] { return Text(); }, [this](const std::wstring& v) { SetText(v); });
+}
+
+void TComboBox::DeclareProperties(TPropertyList& AList) {
+    TNativeControl::DeclareProperties(AList);
+    AList.Integer(
+        L"ItemIndex", [this] { return ItemIndex(); },
+        [this](std::int64_t v) { SetItemIndex(static_cast<int>(v)); });
+}
+
 } // namespace vantora

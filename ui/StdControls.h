@@ -19,6 +19,8 @@ public:
     void SetText(const std::wstring& AText) { SetCaption(AText); }
     void SetReadOnly(bool AReadOnly);
     std::function<void()> OnChange;
+    // Adds "Text".
+    void DeclareProperties(TPropertyList& AList) override;
     bool HandleCommand(WORD ACode) override;
     HBRUSH HandleCtlColor(HDC ADC) override;
 };
@@ -34,6 +36,8 @@ public:
     void SetItemIndex(int AIndex);
     std::wstring Text() const;
     std::function<void()> OnChange;
+    // Adds "ItemIndex".
+    void DeclareProperties(TPropertyList& AList) override;
     bool HandleCommand(WORD ACode) override;
     HBRUSH HandleCtlColor(HDC ADC) override;
 };

@@ -1,5 +1,6 @@
 #include "ui/WinControl.h"
 #include <algorithm>
+#include "core/CaseFold.h"
 #include "ui/Form.h"
 #include "ui/Theme.h"
 
@@ -161,6 +162,48 @@ HBRUSH TWinControl::HandleCtlColor(HDC ADC) {
     SetTextColor(ADC, FFontColor != CLR_INVALID ? FFontColor : (Enabled() ? p.PanelText : p.DisabledText));
     SetBkColor(ADC, back);
     return TTheme::Instance().Brush(back);
+}
+
+IPersistent* TWinControl::PersistentOwner() const {
+    for (TWinControl* c = FParent; c; c = c->FParent)
+        if (c->IsPersistentOwner()) return c;
+    return nullptr;
+}
+
+IPersistent* TWinControl::FindPersistent(std::wstring_view AName) const {
+    for (auto* p : FComponents)
+        if (SameTextNoCase(p->PersistentName(), AName)) return p;
+    // The controls of nested forms and frames belong to those; the nested owner itself is searched.
+    for (auto* c : FControls) {
+        if (!c->FName.empty() && SameTextNoCase(c->FName, AName)) return c;
+        if (!c->IsPersistentOwner())
+            if (IPersistent* p = c->FindPersistent(AName)) return p;
+    }
+    return nullptr;
+}
+
+void TWinControl::AddPersistent(IPersistent& AComponent) {
+    if (std::find(FComponents.begin(), FComponents.end(), &AComponent) == FComponents.end())
+        FComponents.push_back(&AComponent);
+}
+
+void TWinControl::DeclareProperties(TPropertyList& AList) {
+    AList.Integer(
+        L"Left", [this] { return Left(); }, [this](std::int64_t v) { SetLeft(static_cast<int>(v)); });
+    AList.Integer(
+        L"Top", [this] { return Top(); }, [this](std::int64_t v) { SetTop(static_cast<int>(v)); });
+    AList.Integer(
+        L"Width", [this] { return Width(); }, [this](std::int64_t v) { SetWidth(static_cast<int>(v)); });
+    AList.Integer(
+        L"Height", [this] { return Height(); }, [this](std::int64_t v) { SetHeight(static_cast<int>(v)); });
+    AList.Boolean(
+        L"Visible", [this] { return Visible(); }, [this](bool v) { SetVisible(v); });
+    AList.Boolean(
+        L"Enabled", [this] { return Enabled(); }, [this](bool v) { SetEnabled(v); });
+    AList.String(
+        L"Caption", [this] { return Caption(); }, [this](const std::wstring& v) { SetCaption(v); });
+    AList.String(
+        L"Hint", [this] { return FHint; }, [this](const std::wstring& v) { SetHint(v); });
 }
 
 void TWinControl::PropagateFont(HFONT AFont) {

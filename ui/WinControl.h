@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "core/DockLayout.h"
+#include "ui/Persistent.h"
 
 namespace vantora {
 
@@ -22,7 +23,7 @@ struct TControlArgs {
     std::wstring Name;
 };
 
-class TWinControl {
+class TWinControl : public IPersistent {
 public:
     TWinControl(const TWinControl&) = delete;
     TWinControl& operator=(const TWinControl&) = delete;
@@ -79,6 +80,16 @@ public:
     // Scales own bounds (unless top level) and the children's from AOldDpi to ANewDpi.
     virtual void ScaleForDpi(int AOldDpi, int ANewDpi);
 
+    // What layouts keep of a control: its name, its owner (the nearest form or frame around it) and the
+    // properties Left, Top, Width, Height, Visible, Enabled, Caption and Hint, plus those of its kind.
+    std::wstring PersistentName() const override { return FName; }
+    std::wstring PersistentClassName() const override { return {}; }
+    IPersistent* PersistentOwner() const override;
+    IPersistent* FindPersistent(std::wstring_view AName) const override;
+    void DeclareProperties(TPropertyList& AList) override;
+    // Components that are not windows (actions, menu items) which this form or frame owns by name.
+    void AddPersistent(IPersistent& AComponent);
+
     // Reflected notifications: a WM_COMMAND or WM_NOTIFY the parent received from this control, and the
     // WM_CTLCOLOR* colours. Return true (or a brush) when handled.
     virtual bool HandleCommand(WORD /*ACode*/) { return false; }
@@ -101,6 +112,7 @@ protected:
     HWND FHandle = nullptr;
     TWinControl* FParent = nullptr;
     std::vector<TWinControl*> FControls;
+    std::vector<IPersistent*> FComponents;
     std::wstring FName;
     std::wstring FHint;
     TAlign FAlign = TAlign::alNone;
