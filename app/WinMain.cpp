@@ -29,7 +29,8 @@ bool HasDebugSwitch() {
     bool found = false;
     for (int i = 1; i < argc && !found; ++i) {
         const std::wstring_view arg = argv[i];
-        found = arg.size() == 6 && (arg[0] == L'/' || arg[0] == L'-') && SameTextNoCase(arg.substr(1), L"DEBUG");
+        found =
+            arg.size() == 6 && (arg[0] == L'/' || arg[0] == L'-') && SameTextNoCase(arg.substr(1), L"DEBUG");
     }
     LocalFree(argv);
     return found;

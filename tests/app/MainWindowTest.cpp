@@ -46,7 +46,8 @@ public:
         STARTUPINFOW si{sizeof si};
         std::wstring exe = ProgramPath();
         std::wstring cmd = L"\"" + exe + L"\"";
-        Started = CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &FPi);
+        Started =
+            CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &FPi);
     }
     ~TProgram() {
         if (!Started) return;
@@ -81,7 +82,9 @@ private:
 };
 
 // Waits until the program's start-up section has run (its tray icon and events are in place).
-void SettleAfterStart() { Sleep(1500); }
+void SettleAfterStart() {
+    Sleep(1500);
+}
 
 } // namespace
 
@@ -96,7 +99,8 @@ TEST(ProgramLifecycle, MainWindowOpensAndClosesCleanly) {
     EXPECT_TRUE(GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_APPWINDOW);
     EXPECT_EQ(GetWindow(wnd, GW_OWNER), nullptr);
     EXPECT_EQ(GetFileAttributesW(log.c_str()), INVALID_FILE_ATTRIBUTES) << "the log of the last run stays";
-    EXPECT_NE(ReadFile(ini).find("[Settings]"), std::string::npos) << "a fresh start creates the settings file";
+    EXPECT_NE(ReadFile(ini).find("[Settings]"), std::string::npos)
+        << "a fresh start creates the settings file";
     SettleAfterStart();
     PostMessageW(wnd, WM_CLOSE, 0, 0);
     DWORD code = 1;
@@ -161,7 +165,8 @@ TEST(ProgramLifecycle, StartMinimisedAndHiddenShowsNoWindowAndNoSplash) {
                 if (owner == ctx->first && IsWindowVisible(AWnd)) *ctx->second = true;
                 return TRUE;
             },
-            reinterpret_cast<LPARAM>(std::make_unique<std::pair<DWORD, bool*>>(program.Pid(), &sawVisible).get()));
+            reinterpret_cast<LPARAM>(
+                std::make_unique<std::pair<DWORD, bool*>>(program.Pid(), &sawVisible).get()));
         Sleep(20);
     }
     ASSERT_NE(wnd, nullptr);
