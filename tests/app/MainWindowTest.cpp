@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlobj.h>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -28,7 +30,7 @@ std::wstring SettingsBase() {
 }
 
 std::string ReadFile(const std::wstring& APath) {
-    std::ifstream in(APath, std::ios::binary);
+    std::ifstream in(std::filesystem::path(APath), std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
@@ -36,7 +38,7 @@ std::string ReadFile(const std::wstring& APath) {
 
 void WriteFile(const std::wstring& APath, const std::string& AText) {
     SHCreateDirectoryExW(nullptr, APath.substr(0, APath.find_last_of(L'\\')).c_str(), nullptr);
-    std::ofstream(APath, std::ios::binary) << AText;
+    std::ofstream(std::filesystem::path(APath), std::ios::binary) << AText;
 }
 
 // A running copy of the program; ended by its PID when the test did not close it.
@@ -58,16 +60,16 @@ public:
     }
     // The program's main window, once it exists.
     HWND MainWindow(int ATimeoutMs = 10000) const {
-        for (int waited = 0; waited < ATimeoutMs; waited += 50) {
+        for (int waited = 0;; waited += 50) {
             HWND wnd = nullptr;
             while ((wnd = FindWindowExW(nullptr, wnd, kMainClass, nullptr))) {
                 DWORD owner = 0;
                 GetWindowThreadProcessId(wnd, &owner);
                 if (owner == FPi.dwProcessId) return wnd;
             }
+            if (waited >= ATimeoutMs) return nullptr;
             Sleep(50);
         }
-        return nullptr;
     }
     bool Exits(DWORD& ACode, int ATimeoutMs = 10000) const {
         if (WaitForSingleObject(FPi.hProcess, ATimeoutMs) != WAIT_OBJECT_0) return false;
@@ -155,8 +157,8 @@ TEST(ProgramLifecycle, StartMinimisedAndHiddenShowsNoWindowAndNoSplash) {
     bool sawVisible = false;
     HWND wnd = nullptr;
     // Watch every window of the process through start-up.
-    for (int waited = 0; waited < 3000; waited += 20) {
-        if (!wnd) wnd = program.MainWindow(0);
+    for (int waited = 0, found = -1; waited < 10000 && (found < 0 || waited < found + 2500); waited += 20) {
+        if (!wnd && (wnd = program.MainWindow(0))) found = waited;
         EnumWindows(
             [](HWND AWnd, LPARAM AArg) -> BOOL {
                 auto* ctx = reinterpret_cast<std::pair<DWORD, bool*>*>(AArg);
