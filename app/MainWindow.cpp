@@ -11,6 +11,7 @@
 #include "platform/LocalTime.h"
 #include "platform/ProcessorQueries.h"
 #include "platform/SystemLibrary.h"
+#include "platform/SystemValues.h"
 #include "ui/Application.h"
 #include "ui/Theme.h"
 
@@ -62,6 +63,7 @@ void SetupGauge(TGaugeEx& AGauge, COLORREF AFore, COLORREF ABack) {
     AGauge.SetForeColor(AFore);
     AGauge.SetBackColor(ABack);
     AGauge.SetProgressInText(false);
+    AGauge.SetFixedFontColor(true);
     AGauge.SetFontColor(RGB(0xFF, 0xFF, 0xFF));
 }
 
@@ -110,13 +112,13 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
                .Kind = TFormKind::fkMain,
                .ClassName = L"Twnd_kq_Main"}),
       pHeader(this, {.Height = 66, .Align = TAlign::alTop, .Name = L"pHeader"}),
-      PowerGauge(&pHeader, {.Width = 120, .Align = TAlign::alLeft, .Name = L"PowerGauge"}),
-      CPUGauge(&pHeader, {.Width = 120, .Align = TAlign::alLeft, .Name = L"CPUGauge"}),
-      MemGauge(&pHeader, {.Width = 120, .Align = TAlign::alLeft, .Name = L"MemGauge"}),
-      CPGauge(&pHeader, {.Width = 150, .Align = TAlign::alLeft, .Name = L"CPGauge"}),
-      MPGauge(&pHeader, {.Width = 150, .Align = TAlign::alLeft, .Name = L"MPGauge"}),
-      IOPGauge(&pHeader, {.Width = 150, .Align = TAlign::alLeft, .Name = L"IOPGauge"}),
-      TimeGauge(&pHeader, {.Width = 120, .Align = TAlign::alLeft, .Name = L"TimeGauge"}),
+      PowerGauge(&pHeader, {.Width = 100, .Align = TAlign::alLeft, .Name = L"PowerGauge"}),
+      CPUGauge(&pHeader, {.Width = 110, .Align = TAlign::alLeft, .Name = L"CPUGauge"}),
+      MemGauge(&pHeader, {.Width = 110, .Align = TAlign::alLeft, .Name = L"MemGauge"}),
+      CPGauge(&pHeader, {.Width = 130, .Align = TAlign::alLeft, .Name = L"CPGauge"}),
+      MPGauge(&pHeader, {.Width = 130, .Align = TAlign::alLeft, .Name = L"MPGauge"}),
+      IOPGauge(&pHeader, {.Width = 130, .Align = TAlign::alLeft, .Name = L"IOPGauge"}),
+      TimeGauge(&pHeader, {.Width = 110, .Align = TAlign::alLeft, .Name = L"TimeGauge"}),
       pInfo(&pHeader, {.Align = TAlign::alClient, .Name = L"pInfo"}),
       lOS(&pInfo, {.Height = 18, .Align = TAlign::alTop, .Name = L"lOS"}),
       lStartup1(
@@ -153,6 +155,8 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
     SetupGauge(IOPGauge, kOrange, kGaugeBack);
     TimeGauge.SetForeColor(kYellow);
     TimeGauge.SetBackColor(kYellow);
+    TimeGauge.SetProgressInText(false);
+    TimeGauge.SetFixedFontColor(true);
     TimeGauge.SetFontColor(RGB(0, 0, 0));
     TimeGauge.SetMaxValue(0);
     MemGauge.SetProgressInText(true);
@@ -250,7 +254,7 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
 TWinControl* Twnd_kq_Main::CreatePages() {
     // Pages and their tabs; the journal tab stays hidden until Ctrl+Shift+Alt+D. Returns the journal's card.
     for (int i = 0; i < mpCount; ++i) {
-        pc.AddCard(kCardNames[i], kPageCaptions[i]);
+        pc.AddCard(kCardNames[i]);
         auto tab =
             std::make_unique<TOmniBar>(&obTabs, TControlArgs{.Caption = kPageCaptions[i],
                                                              .Width = 96,
@@ -406,7 +410,14 @@ void Twnd_kq_Main::StartupSection() {
     WriteJournal(L"STARTUP section started");
     FTrayIcon.SetTrayVisible(true);
     if (Setting(L"HideOnMin", false) && Setting(L"StartMin", false)) Hide();
-    lOS.SetCaption(FArgs.ComputerName);
+    // The OS name as the system names itself.
+    wchar_t product[256] = {};
+    DWORD size = sizeof product;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", L"ProductName",
+                     RRF_RT_REG_SZ, nullptr, product, &size) != ERROR_SUCCESS)
+        product[0] = 0;
+    lOS.SetCaption(FArgs.ComputerName + L" - " + product);
+    lStartup.SetCaption(DateTimeToText(TSystemValues::BootTime()));
     if (FSysProcMon)
         FSysProcMon->SetOnInterval([this](TSysProcMonThread& ASender) { SysProcMonInterval(ASender); });
     if (FSysProcMon)
