@@ -103,7 +103,7 @@ std::vector<std::wstring> SvcCollectDependants(const std::wstring& AName, bool A
         for (auto& e : *entries) {
             TServiceDependency node{std::move(e.Name), {}};
             TServiceHandle service = OpenServiceByName(manager.Get(), node.Name, SERVICE_QUERY_CONFIG);
-            if (auto config = service ? QueryServiceConfiguration(service.Get()) : std::nullopt)
+            if (auto config = service ? QueryServiceConfiguration(service.Get(), node.Name) : std::nullopt)
                 node.DependOn = std::move(config->Dependencies);
             graph.push_back(std::move(node));
         }

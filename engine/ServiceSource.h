@@ -23,7 +23,7 @@ struct TServiceDetails {
 };
 
 // The facts of an image file; what could not be read stays empty.
-struct TImageFacts {
+struct TServiceImageFacts {
     std::optional<TVersionInfo> VersionInfo;
     std::optional<std::int64_t> Size;
     std::optional<std::int32_t> ImageIndex;
@@ -44,7 +44,7 @@ public:
     virtual std::optional<TDateTime> InstalledTime(const std::wstring& AName) = 0;
 
     virtual bool IsFile(const std::wstring& APath) = 0;
-    virtual TImageFacts ReadImageFacts(const std::wstring& APath) = 0;
+    virtual TServiceImageFacts ReadImageFacts(const std::wstring& APath) = 0;
     // The Windows folder with a trailing delimiter.
     virtual std::wstring WindowsDirectory() = 0;
     // The icon index every new record starts with.

@@ -7,36 +7,11 @@
 namespace vantora {
 
 TSvcListMonThread::TSvcListMonThread(ISynchronizer* ASync, std::unique_ptr<IServiceSource> ASource)
-    : FSource(ASource ? std::move(ASource) : CreateSystemServiceSource()),
-      FLoop(
-          L"TSvcListMonThread", ASync, [this] { RefreshData(); }, [this] { AfterPass(); }) {}
+    : TMonitorThread(L"TSvcListMonThread", ASync),
+      FSource(ASource ? std::move(ASource) : CreateSystemServiceSource()) {}
 
 TSvcListMonThread::~TSvcListMonThread() {
-    {
-        std::lock_guard lock(FLock);
-        FOnInterval = nullptr;
-    }
-    FLoop.Stop();
-}
-
-void TSvcListMonThread::Resume() {
-    FLoop.Resume();
-}
-void TSvcListMonThread::Terminate() {
-    FLoop.Terminate();
-}
-
-std::uint32_t TSvcListMonThread::GetInterval() const {
-    return FLoop.Interval();
-}
-void TSvcListMonThread::SetInterval(std::uint32_t AValue) {
-    FLoop.SetInterval(AValue);
-}
-bool TSvcListMonThread::GetAutoSuspend() const {
-    return FLoop.AutoSuspend();
-}
-void TSvcListMonThread::SetAutoSuspend(bool AValue) {
-    FLoop.SetAutoSuspend(AValue);
+    StopThread();
 }
 
 TServiceTypes TSvcListMonThread::GetTypes() const {
@@ -47,11 +22,6 @@ TServiceTypes TSvcListMonThread::GetTypes() const {
 void TSvcListMonThread::SetTypes(TServiceTypes AValue) {
     std::lock_guard lock(FLock);
     FTypes = AValue;
-}
-
-void TSvcListMonThread::SetOnInterval(TSvcListMonNotifyEvent AHandler) {
-    std::lock_guard lock(FLock);
-    FOnInterval = std::move(AHandler);
 }
 
 std::size_t TSvcListMonThread::RecordCount() const {
@@ -198,23 +168,13 @@ void TSvcListMonThread::RefreshRecord(TServiceRecord& r) {
     r.ImageName =
         ResolveServiceImage(r.CmdLine, [this](const std::wstring& p) { return FSource->IsFile(p); });
     if (!r.ImageName.empty()) {
-        TImageFacts facts = FSource->ReadImageFacts(r.ImageName);
+        TServiceImageFacts facts = FSource->ReadImageFacts(r.ImageName);
         r.VersionInfo = facts.VersionInfo ? std::move(*facts.VersionInfo) : TVersionInfo{};
         r.Size = facts.Size.value_or(0);
         if (facts.ImageIndex) r._ImageIndex = *facts.ImageIndex;
     } else {
         r.ImageName = L" "; // an empty path must not force a refresh on every pass
     }
-}
-
-void TSvcListMonThread::AfterPass() {
-    TSvcListMonNotifyEvent handler;
-    {
-        std::lock_guard lock(FLock);
-        handler = FOnInterval;
-    }
-    // The last step: the handler may destroy this monitor.
-    if (handler) FLoop.HandOver([this, &handler] { handler(*this); });
 }
 
 } // namespace vantora

@@ -2,47 +2,33 @@
 // The service list monitor: a background thread that keeps one record per service and driver of the local
 // service manager, re-reading the details of a service only when it is new, changed its state or was asked
 // to refresh, and raises OnInterval on the UI thread after every pass.
-#include "core/MonitorLoop.h"
 #include "core/ServiceRecord.h"
 #include "core/ServiceType.h"
 #include "core/Synchronizer.h"
+#include "engine/MonitorThread.h"
 #include "engine/ServiceSource.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace vantora {
 
-class TSvcListMonThread;
-using TSvcListMonNotifyEvent = std::function<void(TSvcListMonThread& Sender)>;
 // Service name and display name of one service.
 using TServiceNameList = std::vector<std::pair<std::wstring, std::wstring>>;
 
-class TSvcListMonThread {
+class TSvcListMonThread : public TMonitorThread<TSvcListMonThread> {
 public:
     // Created suspended with Interval 1000 and all types: set the properties and OnInterval, then Resume.
     // ASync hands OnInterval to the UI thread; ASource defaults to this machine's service manager.
     explicit TSvcListMonThread(ISynchronizer* ASync, std::unique_ptr<IServiceSource> ASource = nullptr);
     // Clears OnInterval, ends the thread and waits for it (see TMonitorLoop::Stop).
     ~TSvcListMonThread();
-    TSvcListMonThread(const TSvcListMonThread&) = delete;
-    TSvcListMonThread& operator=(const TSvcListMonThread&) = delete;
 
-    void Resume();
-    // Asks the thread to end without waiting for it.
-    void Terminate();
-
-    std::uint32_t GetInterval() const;
-    void SetInterval(std::uint32_t AValue);
     TServiceTypes GetTypes() const;
     void SetTypes(TServiceTypes AValue);
-    bool GetAutoSuspend() const;
-    void SetAutoSuspend(bool AValue);
-    void SetOnInterval(TSvcListMonNotifyEvent AHandler);
 
     std::size_t RecordCount() const;
     std::size_t GetRecordCount(TServiceTypes ATypes) const;
@@ -68,17 +54,15 @@ public:
 private:
     void Pass();
     void RefreshRecord(TServiceRecord& ARecord);
-    void AfterPass();
 
-    mutable std::mutex FLock; // the monitor's lock: held for a whole pass and by every public method
     std::unique_ptr<IServiceSource> FSource;
     std::vector<TServiceRecord> FList;
     TServiceTypes FTypes = TServiceTypes::All();
-    TSvcListMonNotifyEvent FOnInterval;
     std::wstring FWindowsDir;
     std::int32_t FDefaultImageIndex = 0;
     bool FInitialised = false;
-    TMonitorLoop FLoop; // last: its thread uses everything above
 };
+
+using TSvcListMonNotifyEvent = TSvcListMonThread::TNotifyEvent;
 
 } // namespace vantora

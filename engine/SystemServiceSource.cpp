@@ -1,26 +1,12 @@
 #include "core/DateTime.h"
 #include "engine/ServiceSource.h"
 #include "platform/PathRoutines.h"
-#include <shellapi.h>
+#include "platform/ProcessQueries.h"
+#include "engine/ImageFactsCache.h"
 
 namespace vantora {
 
 namespace {
-
-// The version resource of an image file. Placeholder until the platform's ReadVersionInfo (process snapshot
-// work) lands: the service list shows no version texts until then.
-std::optional<TVersionInfo> ReadImageVersionSeam(const std::wstring&) {
-    return std::nullopt;
-}
-
-std::optional<std::int32_t> SmallIconIndex(const std::wstring& APath) {
-    TRedirectionOff redirection;
-    SHFILEINFOW info{};
-    const auto list =
-        ::SHGetFileInfoW(APath.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
-    if (!list) return std::nullopt;
-    return info.iIcon;
-}
 
 class TSystemServiceSource final : public IServiceSource {
 public:
@@ -43,7 +29,7 @@ public:
         d.Description = QueryServiceDescription(service.Get());
         d.Delayed = QueryServiceDelayedAutoStart(service.Get());
         d.TriggerStart = QueryServiceHasTriggers(service.Get());
-        d.Config = QueryServiceConfiguration(service.Get());
+        d.Config = QueryServiceConfiguration(service.Get(), AName);
         if (auto s = QueryServiceState(service.Get())) d.ControlsAccepted = s->dwControlsAccepted;
         if (auto s = QueryServiceProcessState(service.Get())) d.PID = s->dwProcessId;
         return d;
@@ -65,16 +51,19 @@ public:
 
     bool IsFile(const std::wstring& APath) override { return FileExists(APath); }
 
-    TImageFacts ReadImageFacts(const std::wstring& APath) override {
-        TImageFacts facts;
-        facts.VersionInfo = ReadImageVersionSeam(APath);
+    TServiceImageFacts ReadImageFacts(const std::wstring& APath) override {
+        TServiceImageFacts facts;
+        // Shared with the processes: many services run the same image (svchost.exe).
+        const TImageFacts image =
+            ImageFactsCache().Get(APath, {.VersionInfo = true, .SHA1 = false, .IconIndex = true});
+        facts.VersionInfo = image.VersionInfo;
+        if (image.IconIndex) facts.ImageIndex = *image.IconIndex;
         {
             TRedirectionOff redirection;
             WIN32_FILE_ATTRIBUTE_DATA data{};
             if (::GetFileAttributesExW(APath.c_str(), GetFileExInfoStandard, &data))
                 facts.Size = std::int64_t(std::uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
         }
-        facts.ImageIndex = SmallIconIndex(APath);
         return facts;
     }
 
@@ -90,7 +79,7 @@ public:
         wchar_t dir[MAX_PATH] = {};
         const UINT n = ::GetSystemDirectoryW(dir, MAX_PATH);
         if (n == 0 || n >= MAX_PATH) return 0;
-        return SmallIconIndex(std::wstring(dir, n) + L"\\svchost.exe").value_or(0);
+        return SystemIconIndex(std::wstring(dir, n) + L"\\svchost.exe").value_or(0);
     }
 
 private:

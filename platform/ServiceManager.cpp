@@ -1,4 +1,5 @@
 #include "platform/ServiceManager.h"
+#include "platform/SystemLibrary.h"
 #include <cstdint>
 #include <cwchar>
 
@@ -71,9 +72,31 @@ const wchar_t* OrEmpty(const wchar_t* s) {
     return s ? s : L"";
 }
 
+std::vector<std::wstring> RegistryDependencies(const std::wstring& AName) {
+    std::vector<std::wstring> items;
+    TRegKey key;
+    const std::wstring path = L"SYSTEM\\CurrentControlSet\\Services\\" + AName;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, key.Put()) !=
+        ERROR_SUCCESS)
+        return items;
+    for (auto [value, prefix] : {std::pair{L"DependOnService", L""}, std::pair{L"DependOnGroup", L"+"}}) {
+        DWORD type = 0, size = 0;
+        if (::RegQueryValueExW(key.Get(), value, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+            type != REG_MULTI_SZ || size == 0)
+            continue;
+        std::vector<wchar_t> data(size / sizeof(wchar_t) + 2, L'\0'); // room for a missing terminator pair
+        if (::RegQueryValueExW(key.Get(), value, nullptr, &type, reinterpret_cast<LPBYTE>(data.data()),
+                               &size) != ERROR_SUCCESS)
+            continue;
+        for (auto& item : SplitMultiString(data.data()))
+            items.push_back(prefix + item);
+    }
+    return items;
+}
+
 } // namespace
 
-std::optional<TServiceConfig> QueryServiceConfiguration(SC_HANDLE AService) {
+std::optional<TServiceConfig> QueryServiceConfiguration(SC_HANDLE AService, const std::wstring& AName) {
     auto buffer = ReadSized(0, [&](LPBYTE b, DWORD size, DWORD* needed) {
         return ::QueryServiceConfigW(AService, reinterpret_cast<LPQUERY_SERVICE_CONFIGW>(b), size, needed);
     });
@@ -89,6 +112,8 @@ std::optional<TServiceConfig> QueryServiceConfiguration(SC_HANDLE AService) {
     config.StartName = OrEmpty(c->lpServiceStartName);
     config.DisplayName = OrEmpty(c->lpDisplayName);
     config.Dependencies = SplitMultiString(c->lpDependencies);
+    if (config.Dependencies.empty() && IsRunningUnderWine())
+        config.Dependencies = RegistryDependencies(AName);
     return config;
 }
 
@@ -109,8 +134,8 @@ std::optional<bool> QueryServiceDelayedAutoStart(SC_HANDLE AService) {
 std::optional<bool> QueryServiceHasTriggers(SC_HANDLE AService) {
     auto buffer = ReadConfig2(AService, SERVICE_CONFIG_TRIGGER_INFO, 24);
     if (!buffer) return std::nullopt;
-    // The block starts with the trigger count (a DWORD), followed by the trigger array and a reserved pointer;
-    // MinGW's headers lack the structure, and the count is all we need.
+    // The block starts with the trigger count (a DWORD), followed by the trigger array and a reserved
+    // pointer; MinGW's headers lack the structure, and the count is all we need.
     return *reinterpret_cast<const DWORD*>(buffer->data()) != 0;
 }
 

@@ -34,7 +34,10 @@ TServiceHandle OpenServiceByName(SC_HANDLE AManager, const std::wstring& AName, 
 std::optional<std::vector<TServiceEntry>> EnumerateServices(SC_HANDLE AManager, DWORD ATypeMask,
                                                             DWORD AStateMask = SERVICE_STATE_ALL);
 
-std::optional<TServiceConfig> QueryServiceConfiguration(SC_HANDLE AService);
+// The configuration of service AName. Wine's service manager keeps dependencies in the registry but returns
+// none, so under Wine they are read from the service's key (groups with their "+" prefix, as the service
+// manager gives them).
+std::optional<TServiceConfig> QueryServiceConfiguration(SC_HANDLE AService, const std::wstring& AName);
 std::optional<std::wstring> QueryServiceDescription(SC_HANDLE AService);
 std::optional<bool> QueryServiceDelayedAutoStart(SC_HANDLE AService);
 // Whether the service has at least one start trigger.

@@ -1,4 +1,5 @@
 #include "core/HostNameCache.h"
+#include "core/NetConRecord.h"
 #include "core/NetworkAddress.h"
 #include <gtest/gtest.h>
 
@@ -87,4 +88,53 @@ TEST(HostNameCache, SeedsPendingLookupsAndRetriesFailuresLater) {
     // A clock that went backwards never triggers a retry early.
     cache.SetResult(L"10.0.0.2", L"", 5000);
     EXPECT_FALSE(cache.BeginLookup(L"10.0.0.2", 10));
+}
+
+TEST(NetConRecord, RowsOfTheFourTablesBecomeRecords) {
+    TConnectionRow row;
+    row.State = 5;
+    row.Local.IPv4 = 0x0100007F;
+    row.Remote.IPv4 = 0x0A01A8C0;
+    row.LocalPort = 0xABCD901F; // 8080 in network order, garbage above
+    row.RemotePort = 0x5000;    // 80
+    row.PID = 42;
+    row.Local.IPv6 = V6({0, 0, 0, 0, 0, 0, 0, 1});
+    row.Remote.IPv6 = V6({0x2001, 0xdb8, 0, 0, 0, 0, 0, 7});
+
+    const TNetConRecord tcp4 = ConnectionRecord(row, TConnectionTable::ctTcp4);
+    EXPECT_EQ(tcp4.Protocol, L"TCP");
+    EXPECT_EQ(tcp4.Typ, AddressFamilyIPv4);
+    EXPECT_EQ(tcp4.PID, 42u);
+    EXPECT_EQ(tcp4.State, 5u);
+    EXPECT_EQ(tcp4.LocalAddressString, L"127.0.0.1");
+    EXPECT_EQ(tcp4.RemoteAddressString, L"192.168.1.10");
+    EXPECT_EQ(tcp4.LocalPort, 8080u);
+    EXPECT_EQ(tcp4.RemotePort, 80u);
+    EXPECT_EQ(tcp4.LocalAddress.IPv4, 0x0100007Fu);
+    EXPECT_EQ(tcp4.LocalAddress.IPv6, (std::array<std::uint8_t, 16>{})); // the other family stays zero
+
+    const TNetConRecord tcp6 = ConnectionRecord(row, TConnectionTable::ctTcp6);
+    EXPECT_EQ(tcp6.Typ, AddressFamilyIPv6);
+    EXPECT_EQ(tcp6.LocalAddressString, L"::1");
+    EXPECT_EQ(tcp6.RemoteAddressString, L"2001:db8::7");
+    EXPECT_EQ(tcp6.LocalAddress.IPv4, 0u);
+
+    // A listening socket: an IPv4 remote end of 0 has no text, an IPv6 one reads "::".
+    TConnectionRow listen = row;
+    listen.State = 2;
+    listen.Remote = {};
+    listen.RemotePort = 0;
+    EXPECT_EQ(ConnectionRecord(listen, TConnectionTable::ctTcp4).RemoteAddressString, L"");
+    EXPECT_EQ(ConnectionRecord(listen, TConnectionTable::ctTcp6).RemoteAddressString, L"::");
+
+    for (auto table : {TConnectionTable::ctUdp4, TConnectionTable::ctUdp6}) {
+        const TNetConRecord udp = ConnectionRecord(row, table);
+        EXPECT_EQ(udp.Protocol, L"UDP");
+        EXPECT_EQ(udp.State, 0u);
+        EXPECT_EQ(udp.RemotePort, 0u);
+        EXPECT_EQ(udp.RemoteAddressString, L"");
+        EXPECT_EQ(udp.RemoteAddress, TNetworkAddress{});
+        EXPECT_EQ(udp.LocalPort, 8080u);
+    }
+    EXPECT_EQ(ConnectionRecord(row, TConnectionTable::ctUdp6).LocalAddressString, L"::1");
 }

@@ -52,8 +52,8 @@ public:
         return 45000.5;
     }
     bool IsFile(const std::wstring& APath) override { return FState->Files.count(APath) > 0; }
-    TImageFacts ReadImageFacts(const std::wstring& APath) override {
-        TImageFacts f;
+    TServiceImageFacts ReadImageFacts(const std::wstring& APath) override {
+        TServiceImageFacts f;
         f.Size = std::int64_t(APath.size());
         f.ImageIndex = 7;
         TVersionInfo v;
@@ -230,4 +230,19 @@ TEST_F(SvcListMon, TheThreadRaisesOnIntervalThroughTheHandOverAfterEveryPass) {
     ASSERT_TRUE(test::Eventually([&] { return events == 2; }));
     EXPECT_EQ(seen, 2u);
     EXPECT_TRUE(onUiThread);
+}
+
+TEST_F(SvcListMon, DestroyedOnTheUiThreadWhileItsEventWaitsThere) {
+    test::TTestUiThread ui;
+    FState->Services = {{L"A", Service(L"Alpha", SERVICE_RUNNING, L"")}};
+    auto mon = std::make_unique<TSvcListMonThread>(&ui, std::make_unique<TFakeServiceSource>(FState));
+    std::atomic<int> events{0};
+    mon->SetOnInterval([&](TSvcListMonThread&) { ++events; });
+    ui.Run([&] {
+        mon->Resume();
+        // The window closes while the monitor's OnInterval waits for this very UI thread.
+        ASSERT_TRUE(test::Eventually([&] { return ui.Queued() == 2; }));
+        mon.reset();
+    });
+    EXPECT_EQ(events, 0);
 }

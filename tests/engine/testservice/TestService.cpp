@@ -21,7 +21,7 @@ void Report(DWORD AState, DWORD AWaitHint = 0) {
 DWORD WINAPI Handler(DWORD AControl, DWORD, LPVOID, LPVOID) {
     switch (AControl) {
     case SERVICE_CONTROL_STOP:
-        Report(SERVICE_STOP_PENDING, 2000);
+        Report(SERVICE_STOP_PENDING, 300);
         ::SetEvent(GStopEvent);
         return NO_ERROR;
     case SERVICE_CONTROL_PAUSE:
@@ -42,7 +42,7 @@ void WINAPI ServiceMain(DWORD, LPWSTR* AArgv) {
     GStatusHandle = ::RegisterServiceCtrlHandlerExW(AArgv && AArgv[0] ? AArgv[0] : L"", Handler, nullptr);
     if (!GStatusHandle) return;
     GStopEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    Report(SERVICE_START_PENDING, 2000);
+    Report(SERVICE_START_PENDING, 300);
     Report(SERVICE_RUNNING);
     ::WaitForSingleObject(GStopEvent, INFINITE);
     Report(SERVICE_STOPPED);
