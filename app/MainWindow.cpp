@@ -9,6 +9,7 @@
 #include "core/Trim.h"
 #include "platform/Elevation.h"
 #include "platform/LocalTime.h"
+#include "platform/PdhQuery.h"
 #include "platform/ProcessorQueries.h"
 #include "platform/SystemLibrary.h"
 #include "platform/SystemValues.h"
@@ -244,9 +245,35 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
     SetBounds(work.left + (work.right - work.left - width) / 2, work.top, width, work.bottom - work.top);
     if (sizeof(void*) == 8) SetCaption(Caption() + L" 64");
 
-    if (FSysProcMon) {
-        FSysProcMon->Resume();
-        WriteJournal(L"TSysProcMonThread started");
+    const auto interval = static_cast<std::uint32_t>(SettingInt(L"RefreshInterval", kDefaultRefreshInterval));
+    FSvcListMon = std::make_unique<TSvcListMonThread>(FSync.get());
+    FSvcListMon->SetInterval(interval);
+    FSvcListMon->SetTypes(TServiceTypes::All());
+    WriteJournal(L"TSvcListMonThread created");
+    FNetConMon = std::make_unique<TNetConMonThread>(FSync.get());
+    WriteJournal(L"TNetConMonThread created");
+    if (PerformanceDataAvailable()) {
+        FPerfMon = std::make_unique<TPerfMonThread>(FSync.get());
+        FPerfMon->SetInterval(interval);
+        WriteJournal(L"TPerfMonThread created");
+    } else {
+        // Without the library there is no performance monitor and nothing for these pages to show.
+        FTabs[mpIO]->SetVisible(false);
+        FTabs[mpGPU]->SetVisible(false);
+    }
+    // GPU engines are counted only where the counter exists; the performance page adds its counters.
+    if (FPerfMon && !FPerfMon->CounterExists(L"\\GPU Engine(*)\\Utilization Percentage"))
+        FTabs[mpGPU]->SetVisible(false);
+
+    FSysProcMon->Resume();
+    WriteJournal(L"TSysProcMonThread started");
+    FSvcListMon->Resume();
+    WriteJournal(L"TSvcListMonThread started");
+    FNetConMon->Resume();
+    WriteJournal(L"TNetConMonThread started");
+    if (FPerfMon) {
+        FPerfMon->Resume();
+        WriteJournal(L"TPerfMonThread started");
     }
     pc.SetActiveCard(0);
 }
@@ -287,7 +314,10 @@ void Twnd_kq_Main::Start() {
 
 Twnd_kq_Main::~Twnd_kq_Main() {
     Shutdown();
+    FPerfMon.reset();
     FSysProcMon.reset();
+    FSvcListMon.reset();
+    FNetConMon.reset();
     if (TApplication::Instance().MainForm() == this) TApplication::Instance().SetMainForm(nullptr);
 }
 
@@ -423,6 +453,9 @@ void Twnd_kq_Main::StartupSection() {
     if (FSysProcMon)
         FSysProcMon->SetOnSample(
             [this](TSysProcMonThread& ASender, TSampleData& AData) { SysProcMonSample(ASender, AData); });
+    FSvcListMon->SetOnInterval([this](TSvcListMonThread& ASender) { SvcListMonInterval(ASender); });
+    FNetConMon->SetOnInterval([this](TNetConMonThread& ASender) { NetConMonInterval(ASender); });
+    if (FPerfMon) FPerfMon->SetOnInterval([this](TPerfMonThread&) { PerfMonThreadInterval(); });
     RefreshIntfs();
     RefreshAutoruns();
     RefreshMUS();
@@ -469,13 +502,19 @@ void Twnd_kq_Main::Shutdown() {
     FShutDown = true;
     WriteJournal(L"Terminating...begin");
     FilterTimer.SetEnabled(false);
+    if (FPerfMon) FPerfMon->SetOnInterval(nullptr);
     if (FSysProcMon) {
         FSysProcMon->SetOnInterval(nullptr);
         FSysProcMon->SetOnSample(nullptr);
     }
-    // A monitor blocked in its hand-over to this thread is let go before it is asked to stop.
+    if (FSvcListMon) FSvcListMon->SetOnInterval(nullptr);
+    if (FNetConMon) FNetConMon->SetOnInterval(nullptr);
+    // A monitor blocked in its hand-over to this thread is let go before the threads are asked to stop.
     FSync->Shutdown();
+    if (FPerfMon) FPerfMon->Terminate();
     if (FSysProcMon) FSysProcMon->Terminate();
+    if (FSvcListMon) FSvcListMon->Terminate();
+    if (FNetConMon) FNetConMon->Terminate();
     WriteJournal(L"Monitor threads terminated");
     UnregisterSessionNotification();
     if (Handle()) {
@@ -595,6 +634,9 @@ void Twnd_kq_Main::RefreshIntfs() {}
 void Twnd_kq_Main::RefreshSI() {}
 void Twnd_kq_Main::RefreshMUS() {}
 void Twnd_kq_Main::PerfMonThreadInterval() {}
+// The service and connection pages rebuild their lists here once their own work lands.
+void Twnd_kq_Main::SvcListMonInterval(TSvcListMonThread&) {}
+void Twnd_kq_Main::NetConMonInterval(TNetConMonThread&) {}
 
 void Twnd_kq_Main::SysProcMonInterval(TSysProcMonThread& ASender) {
     RefreshProcList();
@@ -635,7 +677,7 @@ void Twnd_kq_Main::SysProcMonInterval(TSysProcMonThread& ASender) {
             PowerGauge.SetProgress(ASender.GetBatteryRemaining());
         }
         if (Setting(L"CPUTray", false)) UpdateTrayIcon(cpu);
-        PerfMonThreadInterval();
+        if (!FPerfMon) PerfMonThreadInterval();
     } catch (...) {
         // One failing step leaves the rest of the header at its last values until the next tick.
     }

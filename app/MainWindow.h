@@ -8,6 +8,9 @@
 #include "app/DebugJournal.h"
 #include "core/FilterText.h"
 #include "core/SampleFile.h"
+#include "engine/NetConMon.h"
+#include "engine/PerfMon.h"
+#include "engine/SvcListMon.h"
 #include "engine/SysProcMon.h"
 #include "ui/Action.h"
 #include "ui/Button.h"
@@ -72,6 +75,8 @@ public:
     void RefreshSI();
     void RefreshMUS();
     void PerfMonThreadInterval();
+    void SvcListMonInterval(TSvcListMonThread& ASender);
+    void NetConMonInterval(TNetConMonThread& ASender);
 
     // Monitor events.
     void SysProcMonInterval(TSysProcMonThread& ASender);
@@ -138,6 +143,9 @@ private:
     TDebugJournal FJournal;
     std::unique_ptr<TUISynchronizer> FSync;
     std::unique_ptr<TSysProcMonThread> FSysProcMon;
+    std::unique_ptr<TSvcListMonThread> FSvcListMon;
+    std::unique_ptr<TNetConMonThread> FNetConMon;
+    std::unique_ptr<TPerfMonThread> FPerfMon; // only with the performance-data library
     std::vector<TProcessRecord> FPL;
     TIcon FTrayImage;
     std::mutex FSampleLock;
