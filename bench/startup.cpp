@@ -2,7 +2,9 @@
 // monitor tick the main window handled (its caption then carries the date and time), and its own CPU use
 // and private bytes after 30 s of idling at the default interval.
 #include <windows.h>
-#include <psapi.h>
+#include <algorithm>
+#include <cstdint>
+#include "platform/SystemSnapshot.h"
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -18,11 +20,29 @@ std::wstring ProgramPath() {
     return p + (sizeof(void*) == 8 ? L"\\app\\QRN64.exe" : L"\\app\\QRN.exe");
 }
 
-ULONGLONG CpuTime100ns(HANDLE AProcess) {
-    FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(AProcess, &created, &exited, &kernel, &user)) return 0;
-    auto v = [](FILETIME f) { return (ULONGLONG{f.dwHighDateTime} << 32) | f.dwLowDateTime; };
-    return v(kernel) + v(user);
+struct TFigures {
+    std::uint64_t Cpu100ns = 0;
+    std::uint64_t PrivateBytes = 0;
+};
+
+// From the system's process snapshot: under Wine another process's times and private bytes are not
+// reported by the per-process queries.
+TFigures ReadFigures(DWORD APid) {
+    TFigures f;
+    vantora::TSystemSnapshot snap;
+    if (!snap.Take()) return f;
+    const vantora::TSnapshotView& v = snap.View();
+    for (std::size_t i = 0; i < v.Count(); ++i) {
+        const vantora::TSnapshotEntry e = v.Entry(i);
+        if (e.ProcessId() != APid) continue;
+        std::uint64_t threads = 0;
+        for (std::uint32_t t = 0; t < e.ThreadCount(); ++t)
+            threads += e.Thread(t).KernelTime + e.Thread(t).UserTime;
+        f.Cpu100ns = std::max<std::uint64_t>(threads, e.KernelTime() + e.UserTime());
+        const auto mem = e.Memory();
+        f.PrivateBytes = mem.PrivatePageCount ? mem.PrivatePageCount : mem.PagefileUsage;
+    }
+    return f;
 }
 
 } // namespace
@@ -56,17 +76,17 @@ int wmain() {
     }
     std::printf("startup.first_tick_ms: %.0f\n", firstTickMs);
 
-    const ULONGLONG cpu0 = CpuTime100ns(pi.hProcess);
+    const std::uint64_t cpu0 = ReadFigures(pi.dwProcessId).Cpu100ns;
     QueryPerformanceCounter(&start);
     Sleep(30000);
-    const ULONGLONG cpu1 = CpuTime100ns(pi.hProcess);
+    const TFigures after = ReadFigures(pi.dwProcessId);
     QueryPerformanceCounter(&now);
     const double wallMs = (now.QuadPart - start.QuadPart) * 1000.0 / freq.QuadPart;
-    std::printf("idle.cpu_percent_1s: %.2f\n", (cpu1 - cpu0) / 10000.0 / wallMs * 100.0);
-    PROCESS_MEMORY_COUNTERS_EX mem{};
-    mem.cb = sizeof mem;
-    GetProcessMemoryInfo(pi.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&mem), sizeof mem);
-    std::printf("idle.private_mb: %.1f\n", mem.PrivateUsage / 1048576.0);
+    std::printf("idle.cpu_percent_1s: %.2f\n", (after.Cpu100ns - cpu0) / 10000.0 / wallMs * 100.0);
+    std::printf("idle.private_mb: %.1f\n", after.PrivateBytes / 1048576.0);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    if (code != STILL_ACTIVE) std::printf("startup.error: the program ended with %lu\n", code);
 
     HWND wnd = FindWindowW(L"Qalix.QRN.UI.MainWindow", nullptr);
     if (wnd) PostMessageW(wnd, WM_CLOSE, 0, 0);
