@@ -17,8 +17,12 @@ struct TMonitorLoop::TState {
     TProc Pass, AfterPass;
 
     mutable std::mutex Lock;
-    std::condition_variable_any Wake;
-    std::stop_source Stop;
+    // Waits watch Terminated rather than the stop token: waking a wait through the token registers a stop
+    // callback, and with GCC 12's MinGW library a stop callback destroyed while the stopping thread still
+    // finishes running it can hang for ever.
+    std::condition_variable Wake;
+    bool Terminated = false;
+    std::stop_source Stop; // for the hand-over only
     std::thread Thread;
     bool Started = false;
     bool Suspended = false;       // waiting for Resume in auto-suspend mode
@@ -46,34 +50,38 @@ TMonitorLoop::~TMonitorLoop() {
 
 void TMonitorLoop::Run(std::shared_ptr<TState> s) {
     using namespace std::chrono;
-    const std::stop_token token = s->Stop.get_token();
-    while (!token.stop_requested()) {
+    auto terminated = [&] {
+        std::lock_guard lock(s->Lock);
+        return s->Terminated;
+    };
+    while (!terminated()) {
         if (s->Pass) RunGuarded(s->Name, s->Pass);
-        if (token.stop_requested()) break;
+        if (terminated()) break;
         if (s->AfterPass) RunGuarded(s->Name, s->AfterPass);
         std::unique_lock lock(s->Lock);
         const bool skip = std::exchange(s->SkipSuspend, false);
         if (s->AutoSuspend && !skip) {
             s->Suspended = true;
-            s->Wake.wait(lock, token, [&] { return s->ResumeRequested; });
+            s->Wake.wait(lock, [&] { return s->ResumeRequested || s->Terminated; });
             s->Suspended = false;
             s->ResumeRequested = false;
             continue;
         }
         s->ResumeRequested = false;
         const auto start = steady_clock::now();
-        while (!token.stop_requested()) {
+        while (!s->Terminated) {
             const auto deadline = start + milliseconds(s->Interval);
             if (steady_clock::now() >= deadline) break;
             const std::uint64_t version = s->IntervalVersion;
-            s->Wake.wait_until(lock, token, deadline, [&] { return s->IntervalVersion != version; });
+            s->Wake.wait_until(lock, deadline,
+                               [&] { return s->IntervalVersion != version || s->Terminated; });
         }
     }
 }
 
 void TMonitorLoop::Resume() {
     std::lock_guard lock(FState->Lock);
-    if (FState->Stop.stop_requested()) return;
+    if (FState->Terminated) return;
     if (!FState->Started) {
         FState->Thread = std::thread(&TMonitorLoop::Run, FState);
         FState->Started = true;
@@ -84,7 +92,12 @@ void TMonitorLoop::Resume() {
 }
 
 void TMonitorLoop::Terminate() noexcept {
-    FState->Stop.request_stop(); // wakes the waits, which watch the token
+    {
+        std::lock_guard lock(FState->Lock);
+        FState->Terminated = true;
+    }
+    FState->Wake.notify_all();
+    FState->Stop.request_stop(); // abandons a hand-over that has not started
 }
 
 void TMonitorLoop::Stop() noexcept {
@@ -103,7 +116,8 @@ void TMonitorLoop::Stop() noexcept {
 }
 
 bool TMonitorLoop::Terminated() const noexcept {
-    return FState->Stop.stop_requested();
+    std::lock_guard lock(FState->Lock);
+    return FState->Terminated;
 }
 
 bool TMonitorLoop::Suspended() const noexcept {

@@ -12,6 +12,8 @@ shopt -s nullglob
 for src in "$root"/bench/*.cpp; do
   name=$(basename "$src" .cpp)
   native="$root/build/native/bench/bench_$name"
-  [ -x "$native" ] && "$native"
-  [ -f "$build/bench/bench_$name.exe" ] && "$root/scripts/wine-run.sh" "$build" "$build/bench/bench_$name.exe"
+  if [ -x "$native" ]; then "$native"; fi
+  if [ -f "$build/bench/bench_$name.exe" ]; then
+    "$root/scripts/wine-run.sh" "$build" "$build/bench/bench_$name.exe"
+  fi
 done

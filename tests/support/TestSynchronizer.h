@@ -34,11 +34,11 @@ public:
         FQueue.push_back(item);
         ++FQueued;
         FWake.notify_all();
-        std::stop_callback onStop(AStop, [this] {
-            std::lock_guard l(FLock);
-            FWake.notify_all();
-        });
-        FWake.wait(lock, [&] { return item->Done || (!item->Started && (AStop.stop_requested() || FQuit)); });
+        // The stop token is polled: a stop callback can hang when it is destroyed while the stopping thread
+        // still runs it (GCC 12's MinGW library).
+        auto settled = [&] { return item->Done || (!item->Started && (AStop.stop_requested() || FQuit)); };
+        while (!FWake.wait_for(lock, std::chrono::milliseconds(5), settled)) {
+        }
         if (item->Done) return item->Ran;
         item->Abandoned = true;
         return false;
