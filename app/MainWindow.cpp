@@ -38,17 +38,16 @@ TDateTime LocalNow() {
     return FileTimeToLocalDateTime((std::uint64_t{ft.dwHighDateTime} << 32) | ft.dwLowDateTime, true);
 }
 
+BOOL CALLBACK CollectForm(HWND AWnd, LPARAM AList) {
+    if (auto* form = dynamic_cast<TForm*>(TWinControl::FromHandle(AWnd)))
+        reinterpret_cast<std::vector<TForm*>*>(AList)->push_back(form);
+    return TRUE;
+}
+
 // Every top-level form of the UI thread, in z-order (the last created usually first).
 std::vector<TForm*> ThreadForms() {
     std::vector<TForm*> forms;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND AWnd, LPARAM AList) -> BOOL {
-            if (auto* form = dynamic_cast<TForm*>(TWinControl::FromHandle(AWnd)))
-                reinterpret_cast<std::vector<TForm*>*>(AList)->push_back(form);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&forms));
+    EnumThreadWindows(GetCurrentThreadId(), CollectForm, reinterpret_cast<LPARAM>(&forms));
     return forms;
 }
 

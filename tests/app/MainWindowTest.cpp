@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 #include <sstream>
 #include <string>
 
@@ -83,6 +84,15 @@ private:
     PROCESS_INFORMATION FPi{};
 };
 
+// Sets the flag when a window of the process is visible.
+BOOL CALLBACK NoteVisibleWindow(HWND AWnd, LPARAM AArg) {
+    auto* ctx = reinterpret_cast<std::pair<DWORD, bool*>*>(AArg);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(AWnd, &owner);
+    if (owner == ctx->first && IsWindowVisible(AWnd)) *ctx->second = true;
+    return TRUE;
+}
+
 // Waits until the program's start-up section has run (its tray icon and events are in place).
 void SettleAfterStart() {
     Sleep(1500);
@@ -159,16 +169,8 @@ TEST(ProgramLifecycle, StartMinimisedAndHiddenShowsNoWindowAndNoSplash) {
     // Watch every window of the process through start-up.
     for (int waited = 0, found = -1; waited < 10000 && (found < 0 || waited < found + 2500); waited += 20) {
         if (!wnd && (wnd = program.MainWindow(0))) found = waited;
-        EnumWindows(
-            [](HWND AWnd, LPARAM AArg) -> BOOL {
-                auto* ctx = reinterpret_cast<std::pair<DWORD, bool*>*>(AArg);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(AWnd, &owner);
-                if (owner == ctx->first && IsWindowVisible(AWnd)) *ctx->second = true;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(
-                std::make_unique<std::pair<DWORD, bool*>>(program.Pid(), &sawVisible).get()));
+        std::pair<DWORD, bool*> ctx(program.Pid(), &sawVisible);
+        EnumWindows(NoteVisibleWindow, reinterpret_cast<LPARAM>(&ctx));
         Sleep(20);
     }
     ASSERT_NE(wnd, nullptr);
