@@ -4,6 +4,7 @@
 #include "ui/Form.h"
 #include "ui/ImageList.h"
 #include "ui/PaintBuffer.h"
+#include "ui/Theme.h"
 
 namespace vantora {
 
@@ -228,6 +229,16 @@ LRESULT TTabPanel::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         }
         ReleaseDC(FHandle, dc);
         return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+        // Labels and check boxes on the panel take its face, not the form's.
+        const TLookSet& s = FLook.Set();
+        HDC dc = reinterpret_cast<HDC>(AWParam);
+        SetBkColor(dc, s.Color);
+        SetTextColor(dc, IsWindowEnabled(reinterpret_cast<HWND>(ALParam)) ? s.CaptionFontColor
+                                                                          : s.DisabledFontColor);
+        return reinterpret_cast<LRESULT>(TTheme::Instance().Brush(s.Color));
     }
     case WM_NCHITTEST: {
         const LRESULT hit = DefaultProc(AMsg, AWParam, ALParam);
