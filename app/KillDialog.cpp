@@ -1,6 +1,7 @@
 #include "app/KillDialog.h"
 #include <commctrl.h>
 #include <string>
+#include "platform/SystemLibrary.h"
 #include "ui/ClientSize.h"
 
 namespace vantora {
@@ -8,6 +9,8 @@ namespace vantora {
 namespace {
 
 constexpr int kIconSize = 32;
+
+using LoadIconWithScaleDownFn = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
 
 std::wstring TreeCaption(int AChildCount) {
     return L"Terminate entire process tree (" + std::to_wstring(AChildCount) + L" child processes)";
@@ -61,8 +64,11 @@ void Tdlg_kq_Kill::MakeFonts() {
     if (FBold && lProcess.Handle())
         SendMessageW(lProcess.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FBold.Get()), TRUE);
     const int size = Scale(kIconSize);
+    // The system's warning picture made at the size shown (the import library lacks this function).
+    static const auto loadScaled =
+        BindSystemFunction<LoadIconWithScaleDownFn>(L"comctl32.dll", "LoadIconWithScaleDown");
     HICON icon = nullptr;
-    if (SUCCEEDED(LoadIconWithScaleDown(nullptr, IDI_WARNING, size, size, &icon)) && icon)
+    if (loadScaled && SUCCEEDED(loadScaled(nullptr, IDI_WARNING, size, size, &icon)) && icon)
         FWarning.Reset(icon);
     if (FHandle) InvalidateRect(FHandle, nullptr, TRUE);
 }
