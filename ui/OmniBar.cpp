@@ -197,6 +197,17 @@ void TOmniBar::ScaleForDpi(int AOldDpi, int ANewDpi) {
     TWindow::ScaleForDpi(AOldDpi, ANewDpi);
 }
 
+void TOmniBar::DeclareProperties(TPropertyList& AList) {
+    TWindow::DeclareProperties(AList);
+    AList.Integer(
+        L"OpenedSize", [this] { return FOpenedSize; },
+        [this](std::int64_t v) { SetOpenedSize(static_cast<int>(v)); });
+    AList.Boolean(
+        L"Opened", [this] { return FOpened; }, [this](bool v) { v ? Open() : Close(); });
+    AList.Boolean(
+        L"Selected", [this] { return FSelected; }, [this](bool v) { SetSelected(v); });
+}
+
 int TOmniBar::CurrentImageIndex() const {
     if (HeaderActive && CloseStyle != TCloseStyle::csNone) {
         const int variant = FOpened ? ImageIndexOpened : ImageIndexClosed;

@@ -321,6 +321,18 @@ TEST(OmniBar, OpensAndClosesToItsHeaderOrCompactSize) {
     EXPECT_EQ(side.Width(), side.Scale(40));
     side.Open();
     EXPECT_EQ(side.Width(), 190);
+
+    // What a layout keeps of the bar.
+    TPropertyList props;
+    side.DeclareProperties(props);
+    ASSERT_NE(props.Find(L"OpenedSize"), nullptr);
+    ASSERT_NE(props.Find(L"Opened"), nullptr);
+    EXPECT_EQ(props.Find(L"OpenedSize")->GetInteger(), 190);
+    props.Find(L"OpenedSize")->SetInteger(205);
+    EXPECT_EQ(side.Width(), 205);
+    props.Find(L"Opened")->SetInteger(0);
+    EXPECT_EQ(side.Width(), side.Scale(40));
+    EXPECT_EQ(props.Find(L"Opened")->GetInteger(), 0);
 }
 
 TEST(TabPanel, ChildrenFillWhatTheTabAndBorderLeave) {
