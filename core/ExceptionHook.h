@@ -10,7 +10,8 @@ namespace vantora {
 // Receives one line such as "TTask.Autoruns: std::runtime_error: no such key".
 using TExceptionHook = std::function<void(const std::wstring& AText)>;
 
-// Installs the hook (an empty one removes it). May be called from any thread.
+// Installs the hook (an empty one removes it). Reports come from any thread (a task reports on its own), so
+// the hook must be safe to call from any thread.
 void SetExceptionHook(TExceptionHook AHook);
 
 // Called inside a catch block: describes the exception in flight, prefixed with APlace, and passes the text

@@ -7,6 +7,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/win64"
 "$root/scripts/wine-env.sh" up "$build" >/dev/null
 trap '"$root/scripts/wine-env.sh" down "$build" >/dev/null' EXIT
+# Only programs whose source still exists: a deleted benchmark leaves its old exe behind in the build tree.
 shopt -s nullglob
-for b in "$root"/build/native/bench/bench_*; do [ -x "$b" ] && "$b"; done
-for b in "$build"/bench/bench_*.exe; do "$root/scripts/wine-run.sh" "$build" "$b"; done
+for src in "$root"/bench/*.cpp; do
+  name=$(basename "$src" .cpp)
+  native="$root/build/native/bench/bench_$name"
+  if [ -x "$native" ]; then "$native"; fi
+  if [ -f "$build/bench/bench_$name.exe" ]; then
+    "$root/scripts/wine-run.sh" "$build" "$build/bench/bench_$name.exe"
+  fi
+done

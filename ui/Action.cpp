@@ -3,8 +3,17 @@
 
 namespace vantora {
 
+void LinkAction(IActionClient& AClient, TAction*& ALink, TAction* ANew) {
+    if (ALink) ALink->RemoveClient(&AClient);
+    ALink = ANew;
+    if (ALink) {
+        ALink->AddClient(&AClient);
+        AClient.ActionChanged(*ALink);
+    }
+}
+
 TAction::TAction(std::wstring ACaption, std::function<void()> AOnExecute)
-    : OnExecute(std::move(AOnExecute)), FCaption(std::move(ACaption)), FId(AllocCommandId(this)) {}
+    : TCommandState(std::move(ACaption)), OnExecute(std::move(AOnExecute)), FId(AllocCommandId(this)) {}
 
 TAction::~TAction() {
     FreeCommandId(FId);
@@ -13,58 +22,17 @@ TAction::~TAction() {
         c->ActionFreed(*this);
 }
 
-void TAction::Changed() {
+void TAction::StateChanged() {
+    // The shortcut may be what changed: the list builds its accelerators again when next asked.
+    if (FList) FList->FDirty = true;
     for (auto* c : std::vector<IActionClient*>(FClients))
         c->ActionChanged(*this);
 }
 
-void TAction::SetCaption(std::wstring AValue) {
-    if (AValue != FCaption) {
-        FCaption = std::move(AValue);
-        Changed();
-    }
-}
-
-void TAction::SetHint(std::wstring AValue) {
-    if (AValue != FHint) {
-        FHint = std::move(AValue);
-        Changed();
-    }
-}
-
-void TAction::SetEnabled(bool AValue) {
-    if (AValue != FEnabled) {
-        FEnabled = AValue;
-        Changed();
-    }
-}
-
-void TAction::SetVisible(bool AValue) {
-    if (AValue != FVisible) {
-        FVisible = AValue;
-        Changed();
-    }
-}
-
-void TAction::SetChecked(bool AValue) {
-    if (AValue != FChecked) {
-        FChecked = AValue;
-        Changed();
-    }
-}
-
-void TAction::SetShortCut(TShortCut AValue) {
-    if (AValue != FShortCut) {
-        FShortCut = AValue;
-        if (FList) FList->ShortCutsChanged();
-        Changed();
-    }
-}
-
 bool TAction::Execute() {
     Update();
-    if (!FEnabled) return false;
-    if (AutoCheck) SetChecked(!FChecked);
+    if (!Enabled()) return false;
+    if (AutoCheck) SetChecked(!Checked());
     if (OnExecute) {
         auto run = OnExecute; // the handler may replace or clear OnExecute while it runs
         run();
@@ -86,22 +54,6 @@ void TAction::RemoveClient(IActionClient* AClient) {
 
 IPersistent* TAction::PersistentOwner() const {
     return FOwner ? FOwner : FList ? FList->Owner() : nullptr;
-}
-
-void TAction::DeclareProperties(TPropertyList& AList) {
-    AList.String(
-        L"Caption", [this] { return FCaption; }, [this](const std::wstring& v) { SetCaption(v); });
-    AList.String(
-        L"Hint", [this] { return FHint; }, [this](const std::wstring& v) { SetHint(v); });
-    AList.Boolean(
-        L"Enabled", [this] { return FEnabled; }, [this](bool v) { SetEnabled(v); });
-    AList.Boolean(
-        L"Visible", [this] { return FVisible; }, [this](bool v) { SetVisible(v); });
-    AList.Boolean(
-        L"Checked", [this] { return FChecked; }, [this](bool v) { SetChecked(v); });
-    AList.Integer(
-        L"ShortCut", [this] { return FShortCut; },
-        [this](std::int64_t v) { SetShortCut(static_cast<TShortCut>(v)); });
 }
 
 TActionList::TActionList(IPersistent* AOwner) : FOwner(AOwner) {}
@@ -126,19 +78,19 @@ void TActionList::UpdateAll() {
 HACCEL TActionList::AcceleratorTable() {
     if (!FDirty) return FAccel;
     FDirty = false;
-    if (FAccel) {
-        DestroyAcceleratorTable(FAccel);
-        FAccel = nullptr;
-    }
     std::vector<ACCEL> table;
     for (auto& a : FActions) {
-        TShortCut s = a->ShortCut();
+        const TShortCut s = a->ShortCut();
         if (!ShortCutKey(s)) continue;
         BYTE flags = FVIRTKEY;
         if (s & scCtrl) flags |= FCONTROL;
         if (s & scAlt) flags |= FALT;
         if (s & scShift) flags |= FSHIFT;
         table.push_back({flags, ShortCutKey(s), a->Id()});
+    }
+    if (FAccel) {
+        DestroyAcceleratorTable(FAccel);
+        FAccel = nullptr;
     }
     if (!table.empty()) FAccel = CreateAcceleratorTableW(table.data(), static_cast<int>(table.size()));
     return FAccel;

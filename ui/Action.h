@@ -6,9 +6,8 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "core/ShortCut.h"
 #include "ui/Command.h"
-#include "ui/Persistent.h"
+#include "ui/CommandState.h"
 
 namespace vantora {
 
@@ -26,28 +25,18 @@ protected:
     ~IActionClient() = default;
 };
 
-class TAction final : public ICommandTarget, public IPersistent {
+// Moves a client's link (ALink) from its action to ANew, which it then shows.
+void LinkAction(IActionClient& AClient, TAction*& ALink, TAction* ANew);
+
+class TAction final : public TCommandState, public ICommandTarget, public IPersistent {
 public:
     explicit TAction(std::wstring ACaption = {}, std::function<void()> AOnExecute = {});
-    ~TAction();
+    ~TAction() override;
     TAction(const TAction&) = delete;
     TAction& operator=(const TAction&) = delete;
 
-    const std::wstring& Caption() const noexcept { return FCaption; }
-    void SetCaption(std::wstring AValue);
-    const std::wstring& Hint() const noexcept { return FHint; }
-    void SetHint(std::wstring AValue);
-    bool Enabled() const noexcept { return FEnabled; }
-    void SetEnabled(bool AValue);
-    bool Visible() const noexcept { return FVisible; }
-    void SetVisible(bool AValue);
-    bool Checked() const noexcept { return FChecked; }
-    void SetChecked(bool AValue);
-    TShortCut ShortCut() const noexcept { return FShortCut; }
-    void SetShortCut(TShortCut AValue);
     // Executing toggles Checked first.
     bool AutoCheck = false;
-
     std::function<void()> OnExecute;
     // Lets the owner refresh the state before the action is shown (menus run it before they pop up).
     std::function<void(TAction&)> OnUpdate;
@@ -63,7 +52,7 @@ public:
     std::wstring PersistentName() const override { return FName; }
     std::wstring PersistentClassName() const override { return L"TAction"; }
     IPersistent* PersistentOwner() const override;
-    void DeclareProperties(TPropertyList& AList) override;
+    void DeclareProperties(TPropertyList& AList) override { DeclareStateProperties(AList); }
 
     // The command identifier that menus and accelerators send.
     WORD Id() const noexcept { return FId; }
@@ -72,12 +61,10 @@ public:
     TActionList* List() const noexcept { return FList; }
 
 private:
-    void Changed();
+    void StateChanged() override;
     void ExecuteCommand() override { Execute(); }
 
-    std::wstring FCaption, FHint, FName;
-    bool FEnabled = true, FVisible = true, FChecked = false;
-    TShortCut FShortCut = scNone;
+    std::wstring FName;
     WORD FId;
     std::vector<IActionClient*> FClients;
     TActionList* FList = nullptr;
@@ -90,21 +77,20 @@ class TActionList {
 public:
     // AOwner: the form the actions belong to (their layouts are named after it).
     explicit TActionList(IPersistent* AOwner = nullptr);
-    IPersistent* Owner() const noexcept { return FOwner; }
     ~TActionList();
     TActionList(const TActionList&) = delete;
     TActionList& operator=(const TActionList&) = delete;
+    IPersistent* Owner() const noexcept { return FOwner; }
 
     TAction& Add(std::wstring ACaption, std::function<void()> AOnExecute = {}, TShortCut AShortCut = scNone);
     size_t Count() const noexcept { return FActions.size(); }
     TAction& operator[](size_t AIndex) { return *FActions[AIndex]; }
     // Runs OnUpdate of every action.
     void UpdateAll();
-    // The accelerator table of the shortcuts, rebuilt after one changed; nullptr when there is none.
+    // The accelerator table of the shortcuts, rebuilt after the actions changed; nullptr when there is none.
     HACCEL AcceleratorTable();
 
 private:
-    void ShortCutsChanged() { FDirty = true; }
     std::vector<std::unique_ptr<TAction>> FActions;
     HACCEL FAccel = nullptr;
     bool FDirty = true;

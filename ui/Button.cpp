@@ -62,15 +62,6 @@ bool TButton::HandleNotify(NMHDR& AHeader, LRESULT& AResult) {
     return true;
 }
 
-void TButton::SetAction(TAction* AAction) {
-    if (FAction) FAction->RemoveClient(this);
-    FAction = AAction;
-    if (FAction) {
-        FAction->AddClient(this);
-        ActionChanged(*FAction);
-    }
-}
-
 void TButton::ActionChanged(TAction& AAction) {
     SetCaption(AAction.Caption());
     SetEnabled(AAction.Enabled());

@@ -18,7 +18,7 @@ public:
     // Runs the action (or OnClick), then sets the modal result.
     virtual void Click();
     TAction* Action() const noexcept { return FAction; }
-    void SetAction(TAction* AAction);
+    void SetAction(TAction* AAction) { LinkAction(*this, FAction, AAction); }
     // The default button has the heavy border (the form's DefaultButton is clicked by Enter).
     void SetDefault(bool ADefault);
 

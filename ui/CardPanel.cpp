@@ -3,15 +3,7 @@
 namespace vantora {
 
 TCardPanel::TCardPanel(TWinControl* AParent, const TControlArgs& AArgs) : TWindow(AParent) {
-    SetName(AArgs.Name);
-    FAlign = AArgs.Align;
-    Create({.ShortName = L"CardPanel",
-            .Style = WS_VISIBLE | WS_CLIPCHILDREN,
-            .ExStyle = WS_EX_CONTROLPARENT,
-            .X = AArgs.X,
-            .Y = AArgs.Y,
-            .Width = AArgs.Width,
-            .Height = AArgs.Height});
+    CreateChild(L"CardPanel", AArgs, WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
 }
 
 TPanel& TCardPanel::AddCard(const std::wstring& AName, const std::wstring& ACaption) {

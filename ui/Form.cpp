@@ -195,6 +195,17 @@ void TForm::SetStayOnTop(bool AOnTop) {
 void TForm::SetWindowState(TWindowState AState) {
     FWindowState = AState;
     if (!FHandle || !IsWindowVisible(FHandle)) return;
+    if (AState == TWindowState::wsNormal && IsIconic(FHandle)) {
+        // Straight back to normal, also for a window that was maximized before it was minimized.
+        WINDOWPLACEMENT wp{sizeof wp};
+        GetWindowPlacement(FHandle, &wp);
+        wp.flags &= ~WPF_RESTORETOMAXIMIZED;
+        wp.showCmd = SW_SHOWNORMAL;
+        SetWindowPlacement(FHandle, &wp);
+        // Wine keeps the flag and maximizes anyway.
+        if (IsZoomed(FHandle)) ShowWindow(FHandle, SW_RESTORE);
+        return;
+    }
     ShowWindow(FHandle, AState == TWindowState::wsMaximized   ? SW_MAXIMIZE
                         : AState == TWindowState::wsMinimized ? SW_MINIMIZE
                                                               : SW_RESTORE);

@@ -2,12 +2,12 @@
 #include <shellapi.h>
 #include "ui/Application.h"
 #include "ui/LMFrame.h"
-#include "ui/LayoutManagerVSTLayout.h"
 #include "ui/Screen.h"
 
 namespace vantora {
 
-TLMForm::TLMForm(const TFormArgs& AArgs) : TForm(AArgs), FLM(this), FUID(GetTickCount64()) {
+TLMForm::TLMForm(const TFormArgs& AArgs)
+    : TForm(AArgs), TLayoutHost(*this, kFormLayoutOptions), FUID(GetTickCount64()) {
     if (auto* main = dynamic_cast<TLMForm*>(TApplication::Instance().MainForm()); main && main != this) {
         FLM.SetStorage(main->FLM.Storage());
         FLM.SetReadOnly(main->LayoutReadOnly());
@@ -21,50 +21,9 @@ TLMForm::~TLMForm() {
         f->FForm = nullptr;
 }
 
-void TLMForm::SetLayoutControl(bool AValue) {
-    if (AValue == FLC) return;
-    FLC = AValue;
-    if (FLC)
-        AddLayoutControl(FLM, *this, {}, FLMCO);
-    else
-        FLM.Delete(TLayoutManagerControl::Key(*this));
-}
-
-void TLMForm::SetLayoutOptions(TLayoutManagerControlOptions AValue) {
-    FLMCO = AValue;
-    if (auto* reg = FindLayoutRegistration(FLM, *this)) reg->SetOptions(AValue);
-}
-
 void TLMForm::SetAcceptFiles(bool AValue) {
     FAF = AValue;
     if (FHandle) DragAcceptFiles(FHandle, AValue);
-}
-
-int TLMForm::RegisterControl(TWinControl& AControl, const std::vector<std::wstring>& AProps,
-                             TLayoutManagerControlOptions AOptions) {
-    return AddLayoutControl(FLM, AControl, AProps, AOptions);
-}
-
-int TLMForm::RegisterList(TWinControl& AList, const std::vector<std::wstring>& AProps,
-                          TLayoutManagerControlOptions AOptions) {
-    return AddLayoutControl(FLM, AList, AProps, AOptions, std::make_unique<TLayoutManagerVSTLayout>());
-}
-
-int TLMForm::RegisterComponent(IPersistent& AComponent, const std::vector<std::wstring>& AProps) {
-    return AddLayoutComponent(FLM, AComponent, AProps);
-}
-
-void TLMForm::SaveLayout(IPersistent& AComponent) {
-    FLM.Save(TLayoutManagerControl::Key(AComponent));
-}
-
-void TLMForm::RestoreLayout(IPersistent& AComponent) {
-    FLM.Restore(TLayoutManagerControl::Key(AComponent));
-}
-
-TLayoutManagerVSTLayout* TLMForm::ListLayout(IPersistent& AList) {
-    auto* reg = FindLayoutRegistration(FLM, AList);
-    return reg ? dynamic_cast<TLayoutManagerVSTLayout*>(reg->Layout()) : nullptr;
 }
 
 void TLMForm::DoShow() {

@@ -5,47 +5,26 @@
 #include <memory>
 #include <vector>
 #include "ui/Form.h"
-#include "ui/LayoutManagerControl.h"
+#include "ui/LayoutHost.h"
 
 namespace vantora {
 
-class TLayoutManagerVSTLayout;
 class TLMFrame;
 
 inline constexpr TLayoutManagerControlOptions kFormLayoutOptions = loPosition | loSize | loState | loStyle;
 
-class TLMForm : public TForm {
+class TLMForm : public TForm, public TLayoutHost {
 public:
     // Without a storage of its own the window shares the main window's (and its LayoutReadOnly). It starts
     // centred in the work area.
     explicit TLMForm(const TFormArgs& AArgs);
     ~TLMForm() override;
 
-    TWindowLayoutManager& LayoutManager() noexcept { return FLM; }
-
-    // Registers the window itself with LayoutOptions (or removes the registration).
-    bool LayoutControl() const noexcept { return FLC; }
-    void SetLayoutControl(bool AValue);
-    TLayoutManagerControlOptions LayoutOptions() const noexcept { return FLMCO; }
-    void SetLayoutOptions(TLayoutManagerControlOptions AValue);
     // While true nothing of the window is saved.
     bool LayoutReadOnly() const noexcept { return FLM.ReadOnly(); }
     void SetLayoutReadOnly(bool AValue) { FLM.SetReadOnly(AValue); }
     bool AcceptFiles() const noexcept { return FAF; }
     void SetAcceptFiles(bool AValue);
-
-    // Registering what else the window keeps: controls (with their placement options and, for lists, the
-    // column layout) and other components (actions, menu items) by property names.
-    int RegisterControl(TWinControl& AControl, const std::vector<std::wstring>& AProps = {},
-                        TLayoutManagerControlOptions AOptions = 0);
-    int RegisterList(TWinControl& AList, const std::vector<std::wstring>& AProps = {},
-                     TLayoutManagerControlOptions AOptions = 0);
-    int RegisterComponent(IPersistent& AComponent, const std::vector<std::wstring>& AProps);
-    // Saves or restores one registration (nothing while read-only).
-    void SaveLayout(IPersistent& AComponent);
-    void RestoreLayout(IPersistent& AComponent);
-    // The column layout of a registered list, for "Save as default layout" and "Restore default layout".
-    TLayoutManagerVSTLayout* ListLayout(IPersistent& AList);
 
     bool Restored() const noexcept { return FRestored; }
     bool DPIChanging() const noexcept { return FDPIChanging; }
@@ -76,9 +55,6 @@ private:
     void CheckMonitor();
     void SaveAll();
 
-    TWindowLayoutManager FLM;
-    bool FLC = false;
-    TLayoutManagerControlOptions FLMCO = kFormLayoutOptions;
     bool FAF = false;
     bool FMoving = false;
     bool FRestored = false;

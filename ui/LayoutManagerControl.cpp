@@ -110,6 +110,10 @@ std::wstring TLayoutManagerControl::TargetSection() const {
     return (FOptions & loDisplayIndependent) ? PlainSection() : ResolutionSection();
 }
 
+bool TLayoutManagerControl::KeepsFormPlacement() const {
+    return dynamic_cast<TForm*>(FControl) || dynamic_cast<TLMFrame*>(FControl);
+}
+
 void TLayoutManagerControl::Save() {
     auto storage = Storage();
     if (!storage) return;
@@ -119,7 +123,7 @@ void TLayoutManagerControl::Save() {
     const std::wstring target = TargetSection();
     storage->DeleteSection(plain, false);
     if (target != plain) storage->DeleteSection(target, false);
-    if (auto* form = dynamic_cast<TForm*>(FControl); form || dynamic_cast<TLMFrame*>(FControl))
+    if (KeepsFormPlacement())
         SaveForm(*storage, target);
     else if (FControl)
         SaveControl(*storage, target);
@@ -138,7 +142,7 @@ void TLayoutManagerControl::Restore() {
     }
     storage->Open(true);
     TStorageCloser close(*storage);
-    if (dynamic_cast<TForm*>(FControl) || dynamic_cast<TLMFrame*>(FControl))
+    if (KeepsFormPlacement())
         RestoreForm(*storage, source);
     else if (FControl)
         RestoreControl(*storage, source);

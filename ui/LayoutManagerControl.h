@@ -89,6 +89,8 @@ public:
 
 private:
     std::wstring Section(bool AResolution) const;
+    // Forms and frames keep "Size", "Pos", "State" and "Style"; other windows "Width", "Left" and the like.
+    bool KeepsFormPlacement() const;
     void SaveForm(ILayoutManagerStorage& AStorage, const std::wstring& ATarget);
     void RestoreForm(ILayoutManagerStorage& AStorage, const std::wstring& ASource);
     void SaveControl(ILayoutManagerStorage& AStorage, const std::wstring& ATarget);

@@ -287,6 +287,21 @@ HBRUSH TListView::HandleCtlColor(HDC) {
     return nullptr;
 }
 
+void TListView::ScaleForDpi(int AOldDpi, int ANewDpi) {
+    TNativeControl::ScaleForDpi(AOldDpi, ANewDpi);
+    if (!FHandle) return;
+    ++FUpdating;
+    for (int i = 0; i < ColumnCount(); ++i) {
+        auto& hidden = FHidden[static_cast<size_t>(i)];
+        if (hidden)
+            hidden = std::max(1, MulDiv(hidden, ANewDpi, AOldDpi));
+        else
+            ListView_SetColumnWidth(FHandle, i,
+                                    MulDiv(ListView_GetColumnWidth(FHandle, i), ANewDpi, AOldDpi));
+    }
+    --FUpdating;
+}
+
 void TListView::ApplyTheme() {
     TNativeControl::ApplyTheme();
     if (!FHandle) return;

@@ -42,6 +42,8 @@ public:
     bool HandleNotify(NMHDR& AHeader, LRESULT& AResult) override;
     HBRUSH HandleCtlColor(HDC ADC) override;
     void ApplyTheme() override;
+    // Column widths follow the window's DPI.
+    void ScaleForDpi(int AOldDpi, int ANewDpi) override;
 
 protected:
     LRESULT SubclassProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;

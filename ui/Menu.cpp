@@ -14,7 +14,7 @@ std::unordered_map<HMENU, TMenuItem*>& MenuMap() {
 } // namespace
 
 TMenuItem::TMenuItem(std::wstring ACaption, std::function<void()> AOnClick)
-    : OnClick(std::move(AOnClick)), FCaption(std::move(ACaption)), FId(AllocCommandId(this)) {}
+    : TCommandState(std::move(ACaption)), OnClick(std::move(AOnClick)), FId(AllocCommandId(this)) {}
 
 TMenuItem::~TMenuItem() {
     if (FAction) FAction->RemoveClient(this);
@@ -49,89 +49,20 @@ void TMenuItem::Clear() {
     FItems.clear();
 }
 
-void TMenuItem::SetCaption(std::wstring AValue) {
-    if (AValue != FCaption) {
-        FCaption = std::move(AValue);
-        Changed();
-    }
-}
-
-void TMenuItem::SetEnabled(bool AValue) {
-    if (AValue != FEnabled) {
-        FEnabled = AValue;
-        Changed();
-    }
-}
-
-void TMenuItem::SetVisible(bool AValue) {
-    if (AValue != FVisible) {
-        FVisible = AValue;
-        Changed();
-    }
-}
-
-void TMenuItem::SetChecked(bool AValue) {
-    if (AValue != FChecked) {
-        FChecked = AValue;
-        Changed();
-    }
-}
-
-void TMenuItem::SetShortCut(TShortCut AValue) {
-    if (AValue != FShortCut) {
-        FShortCut = AValue;
-        Changed();
-    }
-}
-
-void TMenuItem::SetAction(TAction* AAction) {
-    if (FAction) FAction->RemoveClient(this);
-    FAction = AAction;
-    if (FAction) {
-        FAction->AddClient(this);
-        ActionChanged(*FAction);
-    }
-}
-
-void TMenuItem::ActionChanged(TAction& AAction) {
-    FCaption = AAction.Caption();
-    FHint = AAction.Hint();
-    FEnabled = AAction.Enabled();
-    FVisible = AAction.Visible();
-    FChecked = AAction.Checked();
-    FShortCut = AAction.ShortCut();
-    Changed();
-}
-
-void TMenuItem::ActionFreed(TAction&) {
-    FAction = nullptr;
-}
-
 IPersistent* TMenuItem::PersistentOwner() const {
     return FOwner ? FOwner : FParent ? FParent->PersistentOwner() : nullptr;
-}
-
-void TMenuItem::DeclareProperties(TPropertyList& AList) {
-    AList.String(
-        L"Caption", [this] { return FCaption; }, [this](const std::wstring& v) { SetCaption(v); });
-    AList.Boolean(
-        L"Enabled", [this] { return FEnabled; }, [this](bool v) { SetEnabled(v); });
-    AList.Boolean(
-        L"Visible", [this] { return FVisible; }, [this](bool v) { SetVisible(v); });
-    AList.Boolean(
-        L"Checked", [this] { return FChecked; }, [this](bool v) { SetChecked(v); });
 }
 
 void TMenuItem::Click() {
     if (FAction) {
         FAction->Execute();
-    } else if (OnClick && FEnabled) {
+    } else if (OnClick && Enabled()) {
         auto run = OnClick; // the handler may rebuild the menu this item lives in
         run();
     }
 }
 
-void TMenuItem::Changed() {
+void TMenuItem::StateChanged() {
     if (FParent) FParent->Rebuild();
 }
 
@@ -145,20 +76,16 @@ void TMenuItem::RefreshMirror() {
     Clear();
     for (auto& src : FMirrorSource->FItems) {
         TMenuItem* s = src.get();
-        auto& copy = *FItems.emplace_back(std::make_unique<TMenuItem>(s->FCaption));
-        copy.FParent = this;
+        auto& copy = *FItems.emplace_back(std::make_unique<TMenuItem>());
         copy.Tag = s->Tag;
         if (s->FAction) {
             copy.SetAction(s->FAction);
         } else {
-            copy.FHint = s->FHint;
-            copy.FEnabled = s->FEnabled;
-            copy.FVisible = s->FVisible;
-            copy.FChecked = s->FChecked;
-            copy.FShortCut = s->FShortCut;
+            copy.AssignState(*s);
             copy.OnClick = [s] { s->Click(); };
         }
         if (!s->FItems.empty() || s->FMirrorSource) copy.SetMirrorOf(s);
+        copy.FParent = this; // after the copying: the menu is built once, below
     }
     Rebuild();
 }
@@ -184,19 +111,19 @@ void TMenuItem::Rebuild() {
         RemoveMenu(FMenu, 0, MF_BYPOSITION);
     UINT pos = 0;
     for (auto& item : FItems) {
-        if (!item->FVisible) continue;
+        if (!item->Visible()) continue;
         MENUITEMINFOW mii{sizeof mii};
         mii.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_STRING | MIIM_SUBMENU;
         mii.wID = item->FId;
-        std::wstring text = item->FCaption;
+        std::wstring text = item->Caption();
         if (item->IsSeparator()) {
             mii.fType = MFT_SEPARATOR;
             mii.fMask &= ~MIIM_STRING;
         } else {
-            if (std::wstring key = ShortCutToText(item->FShortCut); !key.empty()) text += L"\t" + key;
+            if (std::wstring key = ShortCutToText(item->ShortCut()); !key.empty()) text += L"\t" + key;
             mii.dwTypeData = text.data();
         }
-        mii.fState = (item->FEnabled ? MFS_ENABLED : MFS_DISABLED) | (item->FChecked ? MFS_CHECKED : 0);
+        mii.fState = (item->Enabled() ? MFS_ENABLED : MFS_DISABLED) | (item->Checked() ? MFS_CHECKED : 0);
         if (!item->FItems.empty() || item->FMirrorSource) mii.hSubMenu = item->Handle();
         InsertMenuItemW(FMenu, pos++, TRUE, &mii);
     }

@@ -7,16 +7,15 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "core/ShortCut.h"
 #include "ui/Action.h"
 #include "ui/Command.h"
 
 namespace vantora {
 
-class TMenuItem : public IActionClient, public ICommandTarget, public IPersistent {
+class TMenuItem : public TCommandState, public IActionClient, public ICommandTarget, public IPersistent {
 public:
     explicit TMenuItem(std::wstring ACaption = {}, std::function<void()> AOnClick = {});
-    virtual ~TMenuItem();
+    ~TMenuItem() override;
     TMenuItem(const TMenuItem&) = delete;
     TMenuItem& operator=(const TMenuItem&) = delete;
 
@@ -28,25 +27,12 @@ public:
     size_t Count() const noexcept { return FItems.size(); }
     TMenuItem& operator[](size_t AIndex) { return *FItems[AIndex]; }
     TMenuItem* Parent() const noexcept { return FParent; }
-
-    const std::wstring& Caption() const noexcept { return FCaption; }
-    void SetCaption(std::wstring AValue);
-    const std::wstring& Hint() const noexcept { return FHint; }
-    void SetHint(std::wstring AValue) { FHint = std::move(AValue); }
-    bool Enabled() const noexcept { return FEnabled; }
-    void SetEnabled(bool AValue);
-    bool Visible() const noexcept { return FVisible; }
-    void SetVisible(bool AValue);
-    bool Checked() const noexcept { return FChecked; }
-    void SetChecked(bool AValue);
-    TShortCut ShortCut() const noexcept { return FShortCut; }
-    void SetShortCut(TShortCut AValue);
-    bool IsSeparator() const noexcept { return FCaption == L"-"; }
+    bool IsSeparator() const noexcept { return Caption() == L"-"; }
     // A number the owner gives the item (the shutdown submenu's 0 to 6).
     int Tag = 0;
 
     TAction* Action() const noexcept { return FAction; }
-    void SetAction(TAction* AAction);
+    void SetAction(TAction* AAction) { LinkAction(*this, FAction, AAction); }
     std::function<void()> OnClick;
     // Runs before the item's submenu is shown.
     std::function<void()> OnPopup;
@@ -58,14 +44,14 @@ public:
     // click handler); nullptr ends the mirroring.
     void SetMirrorOf(TMenuItem* ASource);
 
-    // Layouts keep Caption, Enabled, Visible and Checked of a named item ("pmPCFileDesc").
+    // Layouts keep Caption, Hint, Enabled, Visible, Checked and ShortCut of a named item ("pmPCFileDesc").
     void SetName(std::wstring AName) { FName = std::move(AName); }
     // The form that owns the item (by default its parent item's owner).
     void SetOwner(IPersistent* AOwner) { FOwner = AOwner; }
     std::wstring PersistentName() const override { return FName; }
     std::wstring PersistentClassName() const override { return L"TMenuItem"; }
     IPersistent* PersistentOwner() const override;
-    void DeclareProperties(TPropertyList& AList) override;
+    void DeclareProperties(TPropertyList& AList) override { DeclareStateProperties(AList); }
 
     // The native submenu of this item, built on first use and kept in step afterwards.
     HMENU Handle();
@@ -74,8 +60,8 @@ public:
     // WM_INITMENUPOPUP: refreshes the item whose submenu opens (actions' updates, mirrors, OnPopup).
     static void HandleInitMenuPopup(HMENU AMenu);
 
-    void ActionChanged(TAction& AAction) override;
-    void ActionFreed(TAction& AAction) override;
+    void ActionChanged(TAction& AAction) override { AssignState(AAction); }
+    void ActionFreed(TAction&) override { FAction = nullptr; }
 
 protected:
     void BeforePopup();
@@ -83,13 +69,11 @@ protected:
     bool FSkipInit = false;
 
 private:
-    void Changed();
+    void StateChanged() override;
     void ExecuteCommand() override { Click(); }
     void RefreshMirror();
 
-    std::wstring FCaption, FHint, FName;
-    bool FEnabled = true, FVisible = true, FChecked = false;
-    TShortCut FShortCut = scNone;
+    std::wstring FName;
     TAction* FAction = nullptr;
     IPersistent* FOwner = nullptr;
     TMenuItem* FParent = nullptr;

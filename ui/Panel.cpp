@@ -5,16 +5,7 @@
 namespace vantora {
 
 TPanel::TPanel(TWinControl* AParent, const TControlArgs& AArgs) : TWindow(AParent) {
-    SetName(AArgs.Name);
-    FAlign = AArgs.Align;
-    Create({.ShortName = L"Panel",
-            .Style = WS_VISIBLE | WS_CLIPCHILDREN,
-            .ExStyle = WS_EX_CONTROLPARENT,
-            .Caption = AArgs.Caption,
-            .X = AArgs.X,
-            .Y = AArgs.Y,
-            .Width = AArgs.Width,
-            .Height = AArgs.Height});
+    CreateChild(L"Panel", AArgs, WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
 }
 
 void TPanel::SetCaption(const std::wstring& ACaption) {

@@ -5,12 +5,10 @@ namespace vantora {
 
 void TPropertyList::Integer(std::wstring AName, std::function<std::int64_t()> AGet,
                             std::function<void(std::int64_t)> ASet) {
-    TPropertyAccess p;
-    p.Name = std::move(AName);
-    p.Kind = TPropKind::pkInteger;
-    p.GetInteger = std::move(AGet);
-    p.SetInteger = std::move(ASet);
-    FItems.push_back(std::move(p));
+    FItems.push_back({.Name = std::move(AName),
+                      .Kind = TPropKind::pkInteger,
+                      .GetInteger = std::move(AGet),
+                      .SetInteger = std::move(ASet)});
 }
 
 void TPropertyList::Boolean(std::wstring AName, std::function<bool()> AGet, std::function<void(bool)> ASet) {
@@ -21,42 +19,34 @@ void TPropertyList::Boolean(std::wstring AName, std::function<bool()> AGet, std:
 
 void TPropertyList::String(std::wstring AName, std::function<std::wstring()> AGet,
                            std::function<void(const std::wstring&)> ASet) {
-    TPropertyAccess p;
-    p.Name = std::move(AName);
-    p.Kind = TPropKind::pkString;
-    p.GetString = std::move(AGet);
-    p.SetString = std::move(ASet);
-    FItems.push_back(std::move(p));
+    FItems.push_back({.Name = std::move(AName),
+                      .Kind = TPropKind::pkString,
+                      .GetString = std::move(AGet),
+                      .SetString = std::move(ASet)});
 }
 
 void TPropertyList::Float(std::wstring AName, std::function<double()> AGet,
                           std::function<void(double)> ASet) {
-    TPropertyAccess p;
-    p.Name = std::move(AName);
-    p.Kind = TPropKind::pkFloat;
-    p.GetFloat = std::move(AGet);
-    p.SetFloat = std::move(ASet);
-    FItems.push_back(std::move(p));
+    FItems.push_back({.Name = std::move(AName),
+                      .Kind = TPropKind::pkFloat,
+                      .GetFloat = std::move(AGet),
+                      .SetFloat = std::move(ASet)});
 }
 
 void TPropertyList::Strings(std::wstring AName, std::function<std::vector<std::wstring>()> AGet,
                             std::function<void(const std::vector<std::wstring>&)> ASet) {
-    TPropertyAccess p;
-    p.Name = std::move(AName);
-    p.Kind = TPropKind::pkStrings;
-    p.GetStrings = std::move(AGet);
-    p.SetStrings = std::move(ASet);
-    FItems.push_back(std::move(p));
+    FItems.push_back({.Name = std::move(AName),
+                      .Kind = TPropKind::pkStrings,
+                      .GetStrings = std::move(AGet),
+                      .SetStrings = std::move(ASet)});
 }
 
 void TPropertyList::Component(std::wstring AName, std::function<IPersistent*()> AGet,
                               std::function<bool(IPersistent*)> ASet) {
-    TPropertyAccess p;
-    p.Name = std::move(AName);
-    p.Kind = TPropKind::pkComponent;
-    p.GetComponent = std::move(AGet);
-    p.SetComponent = std::move(ASet);
-    FItems.push_back(std::move(p));
+    FItems.push_back({.Name = std::move(AName),
+                      .Kind = TPropKind::pkComponent,
+                      .GetComponent = std::move(AGet),
+                      .SetComponent = std::move(ASet)});
 }
 
 const TPropertyAccess* TPropertyList::Find(std::wstring_view AName) const {

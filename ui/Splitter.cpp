@@ -5,14 +5,7 @@
 namespace vantora {
 
 TSplitter::TSplitter(TWinControl* AParent, const TControlArgs& AArgs) : TWindow(AParent) {
-    SetName(AArgs.Name);
-    FAlign = AArgs.Align;
-    Create({.ShortName = L"Splitter",
-            .Style = WS_VISIBLE,
-            .X = AArgs.X,
-            .Y = AArgs.Y,
-            .Width = AArgs.Width,
-            .Height = AArgs.Height});
+    CreateChild(L"Splitter", AArgs, WS_VISIBLE);
 }
 
 TWinControl* TSplitter::Neighbour() const {

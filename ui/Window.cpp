@@ -64,6 +64,20 @@ bool TWindow::Create(const TCreateArgs& AArgs) {
     return true;
 }
 
+bool TWindow::CreateChild(const wchar_t* AShortName, const TControlArgs& AArgs, DWORD AStyle,
+                          DWORD AExStyle) {
+    SetName(AArgs.Name);
+    FAlign = AArgs.Align;
+    return Create({.ShortName = AShortName,
+                   .Style = AStyle,
+                   .ExStyle = AExStyle,
+                   .Caption = AArgs.Caption,
+                   .X = AArgs.X,
+                   .Y = AArgs.Y,
+                   .Width = AArgs.Width,
+                   .Height = AArgs.Height});
+}
+
 LRESULT CALLBACK TWindow::StaticWndProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     TWindow* self;
     if (AMsg == WM_NCCREATE) {

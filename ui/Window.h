@@ -41,6 +41,8 @@ protected:
     explicit TWindow(TWinControl* AParent) : TWinControl(AParent) {}
     // Registers the class (once per short name) and creates the window bound to this object.
     bool Create(const TCreateArgs& AArgs);
+    // A child window from the arguments every control is made from (name, alignment, caption, bounds).
+    bool CreateChild(const wchar_t* AShortName, const TControlArgs& AArgs, DWORD AStyle, DWORD AExStyle = 0);
 
     // The message handler; the default reflects notifications to their controls, paints the background,
     // lays out aligned children, shows context menus and runs menu and accelerator commands.

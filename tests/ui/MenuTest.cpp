@@ -2,6 +2,7 @@
 #include "tests/ui/UiTestUtil.h"
 #include "ui/Form.h"
 #include "ui/Menu.h"
+#include "ui/Panel.h"
 #include "ui/Timer.h"
 
 using namespace vantora;
@@ -78,4 +79,27 @@ TEST(Menus, PopupRunsTheItemChosenFromTheKeyboard) {
     menu.Popup(form.Handle(), 200, 200);
     EXPECT_EQ(popups, 1) << "OnPopup runs once per popup";
     EXPECT_EQ(chosen, 2);
+}
+
+TEST(Menus, ContextMenuOfTheControlUnderTheClickOrItsParent) {
+    TForm form({.ShortName = L"ContextHost", .Caption = L"Context"});
+    form.Show();
+    TPanel outer(&form, {.Width = 200, .Height = 100});
+    TPanel inner(&outer, {.Width = 50, .Height = 50});
+    TPopupMenu menu;
+    int popups = 0;
+    menu.OnPopup = [&] { ++popups; };
+    menu.Add(L"Copy");
+    outer.PopupMenu = &menu;
+    TTimer close(50, true);
+    close.OnTimer = [] { EndMenu(); };
+    close.SetEnabled(true);
+    // From the keyboard (-1, -1) over the inner panel, which has no menu of its own.
+    SendMessageW(inner.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(inner.Handle()),
+                 MAKELPARAM(-1, -1));
+    EXPECT_EQ(popups, 1);
+    outer.PopupMenu = nullptr;
+    SendMessageW(inner.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(inner.Handle()),
+                 MAKELPARAM(-1, -1));
+    EXPECT_EQ(popups, 1);
 }

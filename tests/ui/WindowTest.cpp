@@ -3,6 +3,7 @@
 #include "tests/ui/UiTestUtil.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
+#include "ui/ListView.h"
 #include "ui/Panel.h"
 #include "ui/Splitter.h"
 #include "ui/StdControls.h"
@@ -148,6 +149,10 @@ TEST(Window, DpiChangeRescalesFontsAndControls) {
     ASSERT_EQ(form.FormDpi(), 96) << "the test display runs at 96 DPI";
     TPanel top(&form, {.Height = 40, .Align = TAlign::alTop});
     TButton button(&form, {.Caption = L"B", .X = 10, .Y = 50, .Width = 80, .Height = 24});
+    TListView list(&form, {.X = 100, .Y = 50, .Width = 200, .Height = 100});
+    list.AddColumn(L"Process", 100);
+    list.AddColumn(L"PID", 40);
+    list.SetColumnVisible(1, false);
     LOGFONTW before{}, after{};
     GetObjectW(form.Font(), sizeof before, &before);
     int oldDpi = 0, newDpi = 0;
@@ -168,6 +173,9 @@ TEST(Window, DpiChangeRescalesFontsAndControls) {
     EXPECT_EQ(form.BoundsRect(), (TRectI{100, 100, 700, 550}));
     EXPECT_EQ(top.Width(), form.ClientRect().Width());
     EXPECT_EQ(form.Scale(10), 15);
+    EXPECT_EQ(list.ColumnsLayout().Columns[0].Width, 150);
+    list.SetColumnVisible(1, true);
+    EXPECT_EQ(list.ColumnsLayout().Columns[1].Width, 60) << "a hidden column comes back at the new DPI";
 }
 
 TEST(Window, DockingLayoutAndSplitter) {

@@ -1,0 +1,11 @@
+#pragma once
+#include "core/DateTime.h"
+#include <cstdint>
+
+namespace vantora {
+
+// A file time (UTC, 100-ns units since 1601) as a date-time, converted to local time with toLocal; 0 when
+// the conversion fails.
+TDateTime FileTimeToLocalDateTime(std::uint64_t fileTime, bool toLocal);
+
+} // namespace vantora

@@ -1,0 +1,12 @@
+#pragma once
+// The running system's generation and width, determined once.
+#include "core/OSVersion.h"
+
+namespace vantora {
+
+// From RtlGetVersion (which, unlike GetVersionEx, is not capped by the manifest) and the product type.
+TOSVersion GetOSVersion() noexcept;
+// True on 64-bit Windows, whichever build of the program asks.
+bool Is64BitWindows() noexcept;
+
+} // namespace vantora
