@@ -19,7 +19,10 @@ std::wstring TreeCaption(int AChildCount) {
 } // namespace
 
 Tdlg_kq_Kill::Tdlg_kq_Kill(TForm* AOwner, const std::wstring& AProcessText, int AChildCount)
-    : TLMForm({.ShortName = L"KillDialog", .Caption = L"Process terminate", .Kind = TFormKind::fkDialog}),
+    : TLMForm({.ShortName = L"KillDialog",
+               .Caption = L"Process terminate",
+               .Kind = TFormKind::fkDialog,
+               .ClassName = L"Tdlg_kq_Kill"}),
       lProcess(this,
                {.Caption = AProcessText, .X = 60, .Y = 14, .Width = 300, .Height = 17, .Name = L"lProcess"}),
       Label1(this, {.Caption = L"Do you really want to terminate selected process?",

@@ -44,6 +44,7 @@ TEST(KillDialog, ReturnsTheChosenOptionsAndHidesTheTreeOptionWithoutChildren) {
         TWhenShown driver(L"Qalix.QRN.UI.KillDialog", [&](HWND wnd) {
             auto* dlg = TWhenShown::Dialog<Tdlg_kq_Kill>(wnd);
             ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->PersistentClassName(), L"Tdlg_kq_Kill");
             seen.Caption = TextOf(wnd);
             seen.Process = TextOf(dlg->lProcess.Handle());
             seen.Tree = TextOf(dlg->cbxTree.Handle());
