@@ -324,6 +324,10 @@ LRESULT TAreaChart::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     case WM_MOUSELEAVE:
         LeaveHover();
         return 0;
+    case WM_SETFONT:
+        FUprightFont.Reset(); // made again from the new form font
+        Changed();
+        return 0;
     case WM_DESTROY:
         LeaveHover();
         break;

@@ -594,6 +594,11 @@ LRESULT TOmniBar::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
             return 0;
         }
         break;
+    case WM_SETFONT:
+        FFonts.Clear();
+        if (AutoWidth) AdjustSize();
+        Invalidate();
+        return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_BUTTON;
     case WM_SETFOCUS:

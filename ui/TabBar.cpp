@@ -167,6 +167,12 @@ void TTabBar::Draw(HDC ADC, int AWidth, int AHeight) {
 
 LRESULT TTabBar::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     if (AMsg == WM_ERASEBKGND) return 1;
+    if (AMsg == WM_SETFONT) {
+        // The form's font at a new DPI: the tab's size (and a panel's frame) follow it.
+        FFonts.Clear();
+        Invalidate();
+        return 0;
+    }
     return TWindow::WndProc(AMsg, AWParam, ALParam);
 }
 

@@ -358,3 +358,22 @@ TEST(TabPanel, ChildrenFillWhatTheTabAndBorderLeave) {
     status.SetCaption(L"a much longer status text, 1234 item(s)");
     EXPECT_GT(status.TabRect(300, 22).right, st.right) << "the tab fits its caption";
 }
+
+TEST(StatusControls, FollowADpiChange) {
+    TShownForm form;
+    TTabPanel panel(&form, {.Caption = L"Details", .X = 10, .Y = 10, .Width = 200, .Height = 200});
+    TPanel inner(&panel, {.Align = TAlign::alClient});
+    TOmniBar side(&form, {.X = 250, .Y = 0, .Width = 100, .Height = 100});
+    side.CloseStyle = TCloseStyle::csCompact;
+    side.SetOpenedSize(120);
+    const LONG bandBefore = panel.TabRect(200, 200).bottom;
+    RECT suggested{100, 100, 850, 700};
+    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    ASSERT_EQ(form.FormDpi(), 144);
+    const LONG band = panel.TabRect(300, 300).bottom;
+    EXPECT_GT(band, bandBefore) << "the tab grows with the font";
+    EXPECT_EQ(inner.BoundsRect(), (TRectI{0, 0, 298, 300 - band - 2})) << "the frame follows the new tab";
+    EXPECT_EQ(side.OpenedSize(), 180);
+    side.Close();
+    EXPECT_EQ(side.Width(), 60) << "the compact size in design pixels";
+}
