@@ -496,15 +496,17 @@ void TOmniBar::MouseDown(POINT APoint) {
         FRepeat->SetEnabled(true);
     }
     if (HWND target = MoveTarget()) {
+        // In screen coordinates from the message itself: the bar may move along with what it drags.
         FDragging = true;
-        GetCursorPos(&FDragStart);
+        FDragStart = APoint;
+        ClientToScreen(FHandle, &FDragStart);
         GetWindowRect(target, &FDragOrigin);
         if (GetWindowLongPtrW(target, GWL_STYLE) & WS_CHILD)
             MapWindowPoints(HWND_DESKTOP, GetParent(target), reinterpret_cast<POINT*>(&FDragOrigin), 2);
     }
 }
 
-void TOmniBar::MouseMove(POINT) {
+void TOmniBar::MouseMove(POINT APoint) {
     if (!FHot) {
         FHot = true;
         TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, FHandle, 0};
@@ -512,8 +514,8 @@ void TOmniBar::MouseMove(POINT) {
         if (HotTrack) Invalidate();
     }
     if (!FDragging || GetCapture() != FHandle) return;
-    POINT now;
-    GetCursorPos(&now);
+    POINT now = APoint;
+    ClientToScreen(FHandle, &now);
     const int dx = now.x - FDragStart.x, dy = now.y - FDragStart.y;
     if (HWND target = MoveTarget())
         SetWindowPos(target, nullptr, FDragOrigin.left + dx, FDragOrigin.top + dy, 0, 0,
@@ -534,8 +536,8 @@ void TOmniBar::MouseUp(POINT APoint) {
     FMouseDown = false;
     bool moved = false;
     if (FDragging) {
-        POINT now;
-        GetCursorPos(&now);
+        POINT now = APoint;
+        ClientToScreen(FHandle, &now);
         moved = std::abs(now.x - FDragStart.x) > GetSystemMetrics(SM_CXDRAG) ||
                 std::abs(now.y - FDragStart.y) > GetSystemMetrics(SM_CYDRAG);
         FDragging = false;

@@ -377,3 +377,28 @@ TEST(StatusControls, FollowADpiChange) {
     side.Close();
     EXPECT_EQ(side.Width(), 60) << "the compact size in design pixels";
 }
+
+TEST(OmniBar, DraggingMovesTheChosenWindowWithoutAClick) {
+    TShownForm form;
+    TPanel holder(&form, {.X = 0, .Y = 0, .Width = 400, .Height = 300});
+    TOmniBar grip(&holder, {.X = 20, .Y = 20, .Width = 100, .Height = 24});
+    int clicks = 0;
+    grip.OnClick = [&] { ++clicks; };
+    struct {
+        TMoveMode Mode;
+        TWinControl* Moved;
+    } cases[] = {{TMoveMode::mmSelf, &grip}, {TMoveMode::mmParent, &holder}, {TMoveMode::mmOwner, &form}};
+    for (const auto& c : cases) {
+        grip.MoveMode = c.Mode;
+        const TRectI before = c.Moved->BoundsRect();
+        // The mouse goes 30 right and 20 down; the grip moves along (it is, or sits on, what is dragged), so
+        // the button comes up where it went down in the grip's own coordinates.
+        SendMessageW(grip.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+        SendMessageW(grip.Handle(), WM_MOUSEMOVE, MK_LBUTTON, At(35, 25));
+        SendMessageW(grip.Handle(), WM_LBUTTONUP, 0, At(5, 5));
+        const TRectI after = c.Moved->BoundsRect();
+        EXPECT_EQ(after.Left - before.Left, 30) << static_cast<int>(c.Mode);
+        EXPECT_EQ(after.Top - before.Top, 20) << static_cast<int>(c.Mode);
+    }
+    EXPECT_EQ(clicks, 0) << "a drag is not a click";
+}
