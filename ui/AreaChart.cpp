@@ -121,7 +121,7 @@ void TAreaChart::ApplyTheme() {
     TWindow::ApplyTheme();
 }
 
-HFONT TAreaChart::TitleFont(bool AUpright) {
+HFONT TAreaChart::TitleFont(bool AUpright) const {
     HFONT base = Form() ? Form()->Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     if (!AUpright) return base;
     if (!FUprightFont || FUprightBase != base) {
@@ -141,7 +141,7 @@ RECT TAreaChart::PlotRect() const {
     int textHeight = 0;
     if ((FLeftTitleVisible && !FLeftTitle.empty()) || (FBottomTitleVisible && !FBottomTitle.empty())) {
         TWindowDC dc(FHandle);
-        TSelectGuard sel(dc.Get(), const_cast<TAreaChart*>(this)->TitleFont(false));
+        TSelectGuard sel(dc.Get(), TitleFont(false));
         TEXTMETRICW tm{};
         GetTextMetricsW(dc.Get(), &tm);
         textHeight = tm.tmHeight;

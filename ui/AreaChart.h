@@ -95,7 +95,7 @@ private:
     void Render(const RECT& AClient);
     void RenderAreas(const RECT& APlot);
     void DrawTitles(const RECT& AClient, const RECT& APlot);
-    HFONT TitleFont(bool AUpright);
+    HFONT TitleFont(bool AUpright) const;
     void Hover(POINT APoint);
     void LeaveHover();
 
@@ -109,8 +109,9 @@ private:
 
     // The back buffer, whose pixels the areas are blended into directly.
     TDibSection FBuffer;
-    TFont FUprightFont;
-    HFONT FUprightBase = nullptr;
+    // The upright title font, made on demand from the form's font (also while measuring).
+    mutable TFont FUprightFont;
+    mutable HFONT FUprightBase = nullptr;
     // Edges of each drawn series per point, in plot pixels from the top, reused from paint to paint.
     std::vector<float> FTopY, FBaseY;
     std::vector<std::size_t> FDrawn;

@@ -127,7 +127,7 @@ void TProgressWheel::SetFontColor(COLORREF AColor) {
 
 std::wstring TProgressWheel::Text() const {
     std::wstring text = WheelText(FPosition, FMin, FMax);
-    if (OnText) OnText(const_cast<TProgressWheel&>(*this), text);
+    if (OnText) OnText(*this, text);
     return text;
 }
 

@@ -71,7 +71,7 @@ void TTabBar::ScaleForDpi(int AOldDpi, int ANewDpi) {
     Invalidate();
 }
 
-HFONT TTabBar::TabFont() {
+HFONT TTabBar::TabFont() const {
     HFONT base = Form() ? Form()->Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     return FFonts.Get(FLook, TLookFontKind::lfTab, base, Dpi());
 }
@@ -84,7 +84,7 @@ RECT TTabBar::TabRect(int AWidth, int AHeight) const {
     if (caption.empty()) caption = L"W";
     {
         TWindowDC dc(FHandle);
-        TSelectGuard sel(dc.Get(), const_cast<TTabBar*>(this)->TabFont());
+        TSelectGuard sel(dc.Get(), TabFont());
         SIZE sz{};
         GetTextExtentPoint32W(dc.Get(), caption.c_str(), static_cast<int>(caption.size()), &sz);
         m.CaptionWidth = sz.cx;

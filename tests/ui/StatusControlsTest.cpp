@@ -192,7 +192,7 @@ TEST(ProgressWheel, RangeRulesSectorAndText) {
     wheel.SetMin(120);
     EXPECT_EQ(wheel.Max(), 121);
     EXPECT_EQ(wheel.Position(), 120);
-    wheel.OnText = [](TProgressWheel& w, std::wstring& t) {
+    wheel.OnText = [](const TProgressWheel& w, std::wstring& t) {
         t = L"C: " + t + L" of " + std::to_wstring(w.Max());
     };
     EXPECT_EQ(wheel.Text(), L"C: 0% of 121");
