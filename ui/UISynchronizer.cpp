@@ -1,5 +1,6 @@
 #include "ui/UISynchronizer.h"
 #include "core/ExceptionHook.h"
+#include <chrono>
 
 namespace vantora {
 
@@ -93,12 +94,17 @@ bool TUISynchronizer::Synchronize(const std::function<void()>& AProc, std::stop_
         message.release(); // the window procedure owns it now
     else
         Abandon(p);
+    // The stop token is polled on a short timed wait rather than watched with a std::stop_callback: with
+    // this MinGW runtime a callback destroyed while the stopping thread still runs it can hang for ever.
     bool done;
     {
-        std::stop_callback onStop(AStop, [&p] { Abandon(p); });
         std::unique_lock lock(p->Lock);
-        p->Changed.wait(lock,
-                        [&p] { return p->State == TPending::psDone || p->State == TPending::psAbandoned; });
+        const auto finished = [&p] {
+            return p->State == TPending::psDone || p->State == TPending::psAbandoned;
+        };
+        while (!p->Changed.wait_for(lock, std::chrono::milliseconds(20), finished)) {
+            if (AStop.stop_requested() && p->State == TPending::psWaiting) p->State = TPending::psAbandoned;
+        }
         done = p->State == TPending::psDone;
     }
     std::lock_guard lock(FLock);

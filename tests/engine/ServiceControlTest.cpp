@@ -1,0 +1,202 @@
+// Our own test service installed under wine64: listed by the monitor with its configuration, then started,
+// paused, continued, stopped with a dependant of its own and deleted, each change seen within one pass.
+#include "core/ServiceDependants.h"
+#include "engine/ServiceControl.h"
+#include "engine/SvcListMon.h"
+#include "platform/ServiceManager.h"
+#include "tests/support/TestSynchronizer.h"
+#include <gtest/gtest.h>
+#include <atomic>
+
+using namespace vantora;
+
+namespace {
+
+const std::wstring kPrefix = L"VantoraTestSvc";
+
+std::wstring TestServiceExe() {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring dir(path, n);
+    return dir.substr(0, dir.find_last_of(L"\\/") + 1) + L"vantora_testsvc.exe";
+}
+
+// Stops and deletes a service of ours; used at the end of every test and for leftovers of a crashed run.
+void RemoveService(SC_HANDLE AManager, const std::wstring& AName) {
+    TServiceHandle s = OpenServiceByName(AManager, AName, SERVICE_STOP | SERVICE_QUERY_STATUS | DELETE);
+    if (!s) return;
+    SERVICE_STATUS status{};
+    if (::ControlService(s.Get(), SERVICE_CONTROL_STOP, &status)) {
+        for (int i = 0; i < 100; ++i) {
+            auto st = QueryServiceState(s.Get());
+            if (!st || st->dwCurrentState == SERVICE_STOPPED) break;
+            ::Sleep(50);
+        }
+    }
+    ::DeleteService(s.Get());
+}
+
+// Installs the test service under a unique name and always deletes it again, also when the test fails.
+class TInstalledService {
+public:
+    TInstalledService(const std::wstring& ASuffix, const std::wstring& ADependsOn = {}) {
+        FName = kPrefix + std::to_wstring(::GetCurrentProcessId()) + L"_" + ASuffix;
+        TServiceHandle manager = OpenServiceManager(SC_MANAGER_ALL_ACCESS);
+        const std::wstring cmdLine = L"\"" + TestServiceExe() + L"\" -service";
+        std::wstring deps = ADependsOn;
+        deps.append(2, L'\0');
+        TServiceHandle s(::CreateServiceW(manager.Get(), FName.c_str(), (L"Vantora test " + ASuffix).c_str(),
+                                          SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START,
+                                          SERVICE_ERROR_NORMAL, cmdLine.c_str(), nullptr, nullptr,
+                                          ADependsOn.empty() ? nullptr : deps.c_str(), nullptr, nullptr));
+        if (!s) return;
+        std::wstring text = L"Test service " + ASuffix + L" of the Vantora tests";
+        SERVICE_DESCRIPTIONW description{text.data()};
+        ::ChangeServiceConfig2W(s.Get(), SERVICE_CONFIG_DESCRIPTION, &description);
+        FInstalled = true;
+    }
+    ~TInstalledService() {
+        TServiceHandle manager = OpenServiceManager(SC_MANAGER_ALL_ACCESS);
+        RemoveService(manager.Get(), FName);
+    }
+    const std::wstring& Name() const { return FName; }
+    bool Installed() const { return FInstalled; }
+
+private:
+    std::wstring FName;
+    bool FInstalled = false;
+};
+
+// The monitor in auto-suspend mode: every Pass() is one pass of its thread, finished with OnInterval.
+struct ServiceControl : testing::Test {
+    static void SetUpTestSuite() {
+        TServiceHandle manager = OpenServiceManager(SC_MANAGER_ALL_ACCESS);
+        if (auto all = EnumerateServices(manager.Get(), SERVICE_WIN32))
+            for (const auto& e : *all)
+                if (e.Name.starts_with(kPrefix)) RemoveService(manager.Get(), e.Name);
+    }
+
+    test::TDirectSynchronizer FSync;
+    TSvcListMonThread FMon{&FSync};
+    std::atomic<int> FPasses{0};
+
+    void SetUp() override {
+        FMon.SetAutoSuspend(true);
+        FMon.SetOnInterval([this](TSvcListMonThread&) { ++FPasses; });
+    }
+    void Pass() {
+        const int before = FPasses;
+        FMon.Resume();
+        ASSERT_TRUE(test::Eventually([&] { return FPasses > before; }));
+    }
+    std::uint32_t StateSeen(const std::wstring& AName) {
+        Pass();
+        return FMon.GetRecordByName(AName).Status;
+    }
+};
+
+} // namespace
+
+TEST_F(ServiceControl, InstalledServiceIsListedWithItsConfiguration) {
+    TInstalledService svc(L"Cfg");
+    ASSERT_TRUE(svc.Installed());
+    Pass();
+    const TServiceRecord r = FMon.GetRecordByName(svc.Name());
+    ASSERT_EQ(r.Name, svc.Name());
+    EXPECT_EQ(r.DisplayName, L"Vantora test Cfg");
+    EXPECT_EQ(r.Typ, TServiceType::svcOwnProcess);
+    EXPECT_EQ(r._Typ, DWORD(SERVICE_WIN32_OWN_PROCESS));
+    EXPECT_EQ(r.StartUp, SERVICE_DEMAND_START);
+    EXPECT_EQ(r.Status, ssStopped);
+    EXPECT_EQ(r.PID, 0u);
+    EXPECT_EQ(r.CmdLine, L"\"" + TestServiceExe() + L"\" -service");
+    EXPECT_TRUE(r.ImageName == TestServiceExe()) << "image " << testing::PrintToString(r.ImageName);
+    EXPECT_GT(r.Size, 0);
+    EXPECT_EQ(r.VersionInfo.Description, L"Vantora test service");
+    EXPECT_EQ(r.VersionInfo.CompanyName, L"Vantora Test Makers");
+    EXPECT_EQ(r.Description, L"Test service Cfg of the Vantora tests");
+    EXPECT_GT(r.Installed, 0);
+    EXPECT_TRUE(r.New);
+    Pass();
+    EXPECT_FALSE(FMon.GetRecordByName(svc.Name()).New);
+}
+
+TEST_F(ServiceControl, StartPauseContinueStopAndDeleteAreSeenWithinOnePass) {
+    TInstalledService svc(L"Life");
+    ASSERT_TRUE(svc.Installed());
+    Pass();
+    ASSERT_EQ(FMon.GetRecordByName(svc.Name()).Status, ssStopped);
+
+    ASSERT_TRUE(SvcStart(svc.Name(), true));
+    EXPECT_EQ(StateSeen(svc.Name()), ssRunning);
+    const TServiceRecord running = FMon.GetRecordByName(svc.Name());
+    EXPECT_NE(running.PID, 0u);
+    EXPECT_TRUE(running.ControlsAccepted & SERVICE_ACCEPT_STOP);
+    EXPECT_TRUE(running.ControlsAccepted & SERVICE_ACCEPT_PAUSE_CONTINUE);
+    const TServiceNameList hosted = FMon.GetServicesByPID(running.PID);
+    EXPECT_EQ(hosted, (TServiceNameList{{svc.Name(), L"Vantora test Life"}}));
+
+    EXPECT_TRUE(SvcPause(svc.Name(), true));
+    EXPECT_EQ(StateSeen(svc.Name()), ssPaused);
+    EXPECT_TRUE(SvcContinue(svc.Name(), true));
+    EXPECT_EQ(StateSeen(svc.Name()), ssRunning);
+    EXPECT_TRUE(SvcStop(svc.Name(), true));
+    EXPECT_EQ(StateSeen(svc.Name()), ssStopped);
+    EXPECT_EQ(FMon.GetRecordByName(svc.Name()).PID, 0u);
+
+    EXPECT_TRUE(SvcUninstall(svc.Name()));
+    Pass();
+    EXPECT_EQ(FMon.GetRecordByName(svc.Name()).Name, L"");
+}
+
+TEST_F(ServiceControl, StopAndRestartATreeWithItsDependant) {
+    TInstalledService base(L"Base");
+    TInstalledService dependant(L"Dep", base.Name());
+    // A service whose dependency merely starts with the base's name must never be taken for a dependant.
+    TInstalledService lookalike(L"BaseX");
+    TInstalledService lookalikeDependant(L"DepX", lookalike.Name());
+    ASSERT_TRUE(base.Installed() && dependant.Installed() && lookalike.Installed() &&
+                lookalikeDependant.Installed());
+
+    for (const auto* s : {&base, &dependant, &lookalike, &lookalikeDependant})
+        ASSERT_TRUE(SvcStart(s->Name(), true));
+    Pass();
+    EXPECT_EQ(FMon.GetRecordByName(dependant.Name()).DependOnService, base.Name());
+    EXPECT_EQ(FMon.GetServiceDependants(base.Name()),
+              (TServiceNameList{{dependant.Name(), L"Vantora test Dep"}}));
+
+    EXPECT_EQ(SvcCollectDependants(base.Name(), true, false), std::vector<std::wstring>{dependant.Name()});
+    EXPECT_EQ(SvcCollectDependants(base.Name(), true, true), std::vector<std::wstring>{L"Vantora test Dep"});
+
+    std::vector<std::wstring> list = SvcCollectDependants(base.Name(), true, false);
+    EXPECT_TRUE(SvcStopTree(base.Name(), list, true));
+    EXPECT_EQ(StateSeen(base.Name()), ssStopped);
+    EXPECT_EQ(FMon.GetRecordByName(dependant.Name()).Status, ssStopped);
+    EXPECT_EQ(FMon.GetRecordByName(lookalike.Name()).Status, ssRunning);
+    EXPECT_EQ(FMon.GetRecordByName(lookalikeDependant.Name()).Status, ssRunning);
+    // Stopped dependants are left out when only running ones are asked for.
+    EXPECT_TRUE(SvcCollectDependants(base.Name(), true, false).empty());
+    EXPECT_EQ(SvcCollectDependants(base.Name(), false, false), std::vector<std::wstring>{dependant.Name()});
+
+    list = SvcCollectDependants(base.Name(), false, false);
+    EXPECT_TRUE(SvcRestartTree(base.Name(), list));
+    EXPECT_EQ(StateSeen(base.Name()), ssRunning);
+    EXPECT_EQ(FMon.GetRecordByName(dependant.Name()).Status, ssRunning);
+}
+
+TEST_F(ServiceControl, FailuresLeaveTheSystemError) {
+    const std::wstring missing = kPrefix + L"_does_not_exist";
+    for (auto op : {+[](const std::wstring& n) { return SvcStart(n, true); },
+                    +[](const std::wstring& n) { return SvcStop(n, false); },
+                    +[](const std::wstring& n) { return SvcPause(n, true); },
+                    +[](const std::wstring& n) { return SvcUninstall(n); }}) {
+        ::SetLastError(0);
+        EXPECT_FALSE(op(missing));
+        EXPECT_EQ(::GetLastError(), DWORD(ERROR_SERVICE_DOES_NOT_EXIST));
+    }
+    TInstalledService svc(L"Err");
+    ASSERT_TRUE(svc.Installed());
+    EXPECT_FALSE(SvcStop(svc.Name(), true)); // not running
+    EXPECT_EQ(::GetLastError(), DWORD(ERROR_SERVICE_NOT_ACTIVE));
+    EXPECT_TRUE(SvcCollectDependants(missing, false, false).empty());
+}
