@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace vantora {
 
@@ -29,6 +30,7 @@ struct TMonitorLoop::TState {
     std::uint32_t Interval = 1000;
     std::uint64_t IntervalVersion = 0;
     bool AutoSuspend = false;
+    bool SkipSuspend = false; // the next auto-suspend wait is an interval wait
     // The thread that runs a hand-over of this loop right now (the UI thread), so that Stop knows when it is
     // called from inside the event handler.
     std::atomic<std::thread::id> HandOverThread{};
@@ -57,7 +59,8 @@ void TMonitorLoop::Run(std::shared_ptr<TState> s) {
         if (terminated()) break;
         if (s->AfterPass) RunGuarded(s->Name, s->AfterPass);
         std::unique_lock lock(s->Lock);
-        if (s->AutoSuspend) {
+        const bool skip = std::exchange(s->SkipSuspend, false);
+        if (s->AutoSuspend && !skip) {
             s->Suspended = true;
             s->Wake.wait(lock, [&] { return s->ResumeRequested || s->Terminated; });
             s->Suspended = false;
@@ -142,6 +145,11 @@ bool TMonitorLoop::AutoSuspend() const noexcept {
 void TMonitorLoop::SetAutoSuspend(bool AValue) noexcept {
     std::lock_guard lock(FState->Lock);
     FState->AutoSuspend = AValue;
+}
+
+void TMonitorLoop::SkipNextSuspend() noexcept {
+    std::lock_guard lock(FState->Lock);
+    FState->SkipSuspend = true;
 }
 
 bool TMonitorLoop::HandOver(const TProc& AProc) {

@@ -45,6 +45,9 @@ public:
     void SetInterval(std::uint32_t AMilliseconds) noexcept;
     bool AutoSuspend() const noexcept;
     void SetAutoSuspend(bool AValue) noexcept;
+    // The next auto-suspend wait becomes one interval wait instead: a monitor whose first pass only lays
+    // down baselines takes its second pass one interval later without a Resume.
+    void SkipNextSuspend() noexcept;
 
     // Runs AProc on the UI thread and waits for it; false when the hand-over was abandoned (terminated).
     // Only for the loop's own worker, as the last step of AAfterPass: the handler may have destroyed the

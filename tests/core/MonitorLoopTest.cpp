@@ -135,3 +135,22 @@ TEST(MonitorLoop, ExceptionInAPassIsReportedAndTheLoopGoesOn) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], L"TSvcListMonThread: boom");
 }
+
+TEST(MonitorLoop, SkippedSuspendWaitsOneIntervalThenSuspendsAgain) {
+    std::atomic<int> passes{0};
+    TMonitorLoop* self = nullptr;
+    TMonitorLoop loop(
+        L"T", nullptr, [&] { ++passes; },
+        [&] {
+            if (passes == 1) self->SkipNextSuspend();
+        });
+    self = &loop;
+    loop.SetAutoSuspend(true);
+    loop.SetInterval(1);
+    loop.Resume();
+    ASSERT_TRUE(Eventually([&] { return passes == 2 && loop.Suspended(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(passes, 2);
+    loop.Resume();
+    EXPECT_TRUE(Eventually([&] { return passes == 3 && loop.Suspended(); }));
+}

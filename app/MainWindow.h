@@ -1,0 +1,159 @@
+#pragma once
+// The main window: status header, page tabs, the ten pages, the tray icon, the process monitor that drives
+// the window's clock, and the close, hide and exit rules.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+#include "app/DebugJournal.h"
+#include "core/FilterText.h"
+#include "core/SampleFile.h"
+#include "engine/NetConMon.h"
+#include "engine/PerfMon.h"
+#include "engine/SvcListMon.h"
+#include "engine/SysProcMon.h"
+#include "ui/Action.h"
+#include "ui/Button.h"
+#include "ui/CardPanel.h"
+#include "ui/Gauge.h"
+#include "ui/LMForm.h"
+#include "ui/Menu.h"
+#include "ui/OmniBar.h"
+#include "ui/Panel.h"
+#include "ui/StdControls.h"
+#include "ui/Timer.h"
+#include "ui/TrayIcon.h"
+#include "ui/UISynchronizer.h"
+
+namespace vantora {
+
+class TLayoutManager;
+
+// What start-up hands the main window.
+struct TMainWindowArgs {
+    TLayoutManager* AppSettings = nullptr; // the application value set, open on the settings file
+    std::wstring SettingsFile;
+    std::wstring LogFile; // empty unless the DEBUG switch is given
+    bool Debug = false;
+    std::wstring ComputerName; // upper case
+};
+
+// Pages of the card panel, in tab order.
+enum TMainPage { mpProc, mpSvc, mpSes, mpStartup, mpNet, mpIO, mpGPU, mpPerf, mpSys, mpDebug, mpCount };
+
+// A read-only multi-line text (the journal page).
+class TMemo : public TNativeControl {
+public:
+    TMemo(TWinControl* AParent, const TControlArgs& AArgs);
+    void AppendLine(const std::wstring& ALine);
+    void ReplaceLastLine(const std::wstring& ALine);
+    int LineCount() const;
+};
+
+class Twnd_kq_Main : public TLMForm {
+public:
+    static constexpr UINT kStartupMessage = WM_USER + 1;
+    static constexpr UINT kStayOnTopCommand = 1026;
+
+    explicit Twnd_kq_Main(const TMainWindowArgs& AArgs);
+    ~Twnd_kq_Main() override;
+
+    void WriteJournal(const std::wstring& AText, bool ANewLine = true) { FJournal.Write(AText, ANewLine); }
+    const TDebugJournal& Journal() const noexcept { return FJournal; }
+    void SetTheme();
+
+    // Minimises every window (and hides it with HideOnMin); restores them; "Exit".
+    void MinimizeAll();
+    void RestoreAll();
+    void ExitProgram();
+
+    // Page entry points; each page's own work fills them.
+    void RefreshProcList();
+    void RefreshSessions();
+    void RefreshAutoruns();
+    void RefreshIntfs();
+    void RefreshSI();
+    void RefreshMUS();
+    void PerfMonThreadInterval();
+    void SvcListMonInterval(TSvcListMonThread& ASender);
+    void NetConMonInterval(TNetConMonThread& ASender);
+
+    // Monitor events.
+    void SysProcMonInterval(TSysProcMonThread& ASender);
+    void SysProcMonSample(TSysProcMonThread& ASender, TSampleData& AData);
+
+    // Shows the window (or, with StartMin and HideOnMin, only restores its layout) and posts the start-up
+    // section to itself.
+    void Start();
+    // Raised at the end of the start-up section and after the first process monitor tick was handled.
+    std::function<void()> OnStartupFinished;
+    std::function<void()> OnFirstTick;
+
+    // Replaces the copy of the sample settings the monitor thread writes with.
+    void SetSampleSettings(TSampleSettings ASettings);
+
+    // Header and frame.
+    TPanel pHeader;
+    TGaugeEx PowerGauge, CPUGauge, MemGauge, CPGauge, MPGauge, IOPGauge, TimeGauge;
+    TPanel pInfo;
+    TLabel lOS, lStartup1, lStartup, lSes;
+    TPanel pFilter;
+    TEdit eFilter;
+    TButton bClearFilter, bRefresh;
+    TOmniBar obTabs;
+    std::vector<std::unique_ptr<TOmniBar>> FTabs;
+    TCardPanel pc;
+    TMemo mJournal;
+    TActionList FActions;
+    TAction* acRefresh = nullptr;
+    TTimer FilterTimer;
+    TTrayIcon FTrayIcon;
+    TPopupMenu pmTray;
+
+    TFilterText FFilter;
+    bool FQuitAllowed = true;
+    bool FCustomStyleChanging = false;
+    bool FDeskExpVisible = false;
+    bool FSN = false;
+    std::uint32_t FCPUCount = 1;
+
+protected:
+    LRESULT WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
+    bool PreTranslateMessage(MSG& AMsg) override;
+
+private:
+    void CreateMonitors();
+    void AfterRestore();
+    void StartupSection();
+    void RegisterHotKeys();
+    void RegisterSessionNotification();
+    void UnregisterSessionNotification();
+    void Shutdown();
+    void pcCardChange(int ANewPage);
+    void SelectPage(int APage);
+    void ShowDebugPage();
+    void DoRefresh();
+    void FilterChanged();
+    void UpdateTrayIcon(double ACPU);
+    TWinControl* CreatePages();
+    bool Setting(std::wstring_view AName, bool ADefault);
+    std::int64_t SettingInt(std::wstring_view AName, std::int64_t ADefault);
+
+    TMainWindowArgs FArgs;
+    TDebugJournal FJournal;
+    std::unique_ptr<TUISynchronizer> FSync;
+    std::unique_ptr<TSysProcMonThread> FSysProcMon;
+    std::unique_ptr<TSvcListMonThread> FSvcListMon;
+    std::unique_ptr<TNetConMonThread> FNetConMon;
+    std::unique_ptr<TPerfMonThread> FPerfMon; // only with the performance-data library
+    std::vector<TProcessRecord> FPL;
+    TIcon FTrayImage;
+    std::mutex FSampleLock;
+    TSampleSettings FSampleSettings;
+    bool FShutDown = false;
+    bool FFirstTickJournalled = false;
+    bool FStartupPosted = false;
+    bool FAfterRestoreDone = false;
+};
+
+} // namespace vantora

@@ -1,0 +1,43 @@
+#pragma once
+// Actions on a process that need the process monitor or a whole record: ending a process with its
+// descendants, and restarting a process with its command line.
+#include "core/ProcessRecord.h"
+#include "platform/ProcessControl.h"
+#include <windows.h>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vantora {
+
+class TSysProcMonThread;
+
+// Ends APid, first (with AWithChildren) each of its descendants as the monitor knows them, deepest first.
+// Each process gets 5000 ms to close its windows, or none with AAggressive. Only the result for APid itself
+// is returned; the descendants' are not reported.
+TTerminateStatus TerminateProcessTree(const TSysProcMonThread& AMonitor, DWORD APid, bool AWithChildren,
+                                      bool AAggressive);
+
+// What deciding a restart asks of the system; tests hand in their own answers.
+struct TRestartEnvironment {
+    std::function<bool()> ProgramElevated;
+    std::function<std::optional<bool>(const TProcessRecord&)> ProcessElevated;
+    std::function<DWORD()> ShellProcessId; // 0: no desktop shell
+};
+TRestartEnvironment SystemRestartEnvironment();
+
+struct TRestartResult {
+    bool Started = false;
+    // Why nothing was ended and started, in the form the error box shows; empty when the process simply has
+    // no command line (then nothing happens) or was started.
+    std::wstring Error;
+};
+
+// Ends the process at once and starts its command line again in the folder of its image, waiting up to
+// 2000 ms for the start. The new process never gets more rights than the old one had: when the program runs
+// elevated and the process did not, it is started with the desktop shell's rights, and without a shell it is
+// not restarted at all (the process is left running).
+TRestartResult RestartProcess(const TProcessRecord& ARecord,
+                              const TRestartEnvironment& AEnvironment = SystemRestartEnvironment());
+
+} // namespace vantora

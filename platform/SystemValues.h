@@ -1,0 +1,45 @@
+#pragma once
+// Machine-wide figures read on demand: memory and commit charge, kernel pools, object counts, page file,
+// disk space, processors, boot and last shutdown times, the program's session and the GUI handle quotas.
+// Stateless apart from the page-file cache, safe on any thread; every routine gives 0 (or an empty text)
+// when its queries fail.
+#include "core/DateTime.h"
+#include <cstdint>
+#include <string>
+
+namespace vantora {
+
+struct TSystemValues {
+    static std::uint32_t MemoryLoad(); // percent of physical memory in use
+    static std::int64_t TotalPhysMemory();
+    static std::int64_t FreePhysMemory();
+    static std::int64_t UsedPhysMemory();
+    // Physical memory rounded up to whole GiB, at least 1 GiB.
+    static std::int64_t InstalledMemory();
+    // From the performance information, else from the memory status's page-file figures.
+    static std::int64_t CurrentCommitCharge();
+    static std::int64_t LimitCommitCharge();
+    static std::int64_t PagedPool();
+    static std::int64_t NonPagedPool();
+    static std::uint32_t ProcessCount();
+    static std::uint32_t ThreadCount();
+    static std::uint32_t HandleCount();
+    // Size on disk of the first page file, and that minus its current use.
+    static std::int64_t TotalPageFile();
+    static std::int64_t FreePageFile();
+    // Total and free bytes of the volume whose root is ADisk ("C:\").
+    static std::int64_t DiskTotalSpace(const std::wstring& ADisk);
+    static std::int64_t DiskFreeSpace(const std::wstring& ADisk);
+    // The drive of the system folder, such as "C:".
+    static std::wstring SystemDisk();
+    static std::uint32_t LogicalCPUCount();
+    // Local date-times.
+    static TDateTime BootTime();
+    static TDateTime LastShutdown();
+    static std::uint32_t SessionID();
+    // The registry's per-process GDI and USER object quotas; 10000 when not set.
+    static std::int32_t GDIHandleQuota();
+    static std::int32_t USERHandleQuota();
+};
+
+} // namespace vantora

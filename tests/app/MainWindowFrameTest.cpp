@@ -1,0 +1,152 @@
+// The main window inside the test process: its journal, its live header, its pages and filters, and the
+// close, hide and exit rules. In the same suite as the program runs, so that two main windows never meet.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <algorithm>
+#include "app/MainWindow.h"
+#include "core/AppSettings.h"
+#include "core/LayoutManager.h"
+#include "platform/SettingsStorage.h"
+#include "tests/support/Screenshot.h"
+#include "ui/Application.h"
+#include "ui/Theme.h"
+
+using namespace vantora;
+
+namespace {
+
+// Pumps messages until APred holds or the time is up.
+template <typename Pred> bool PumpUntil(Pred APred, int ATimeoutMs) {
+    for (int waited = 0; waited <= ATimeoutMs; waited += 10) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) return APred();
+            TApplication::Instance().DispatchOne(msg);
+        }
+        if (APred()) return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+struct TFixture {
+    explicit TFixture(const std::string& AIni = {}) {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        File = std::wstring(temp) + L"vantora_mainwnd_test.ini";
+        DeleteFileW(File.c_str());
+        if (!AIni.empty()) {
+            HANDLE h = CreateFileW(File.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            DWORD written = 0;
+            WriteFile(h, AIni.data(), static_cast<DWORD>(AIni.size()), &written, nullptr);
+            CloseHandle(h);
+        }
+        Settings.SetStorage(CreateSettingsStorage(File));
+        RegisterAppSettings(Settings.StoredValues());
+        Settings.StoredValues().Restore();
+        Args.AppSettings = &Settings;
+        Args.SettingsFile = File;
+        Args.ComputerName = L"TESTBOX";
+    }
+    ~TFixture() { DeleteFileW(File.c_str()); }
+    std::wstring File;
+    TLayoutManager Settings;
+    TMainWindowArgs Args;
+};
+
+// Drops WM_QUIT that the main window's end posts, so that later tests still pump.
+void DrainQuit() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
+} // namespace
+
+TEST(ProgramLifecycle, JournalHeaderAndPagesOfARunningWindow) {
+    TFixture fx;
+    bool started = false, ticked = false;
+    std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
+    wnd->OnStartupFinished = [&] { started = true; };
+    wnd->OnFirstTick = [&] { ticked = true; };
+    wnd->Start();
+    ASSERT_TRUE(PumpUntil([&] { return started && ticked; }, 15000));
+    // Live header values after a few ticks.
+    ASSERT_TRUE(PumpUntil([&] { return wnd->CPUGauge.Text().starts_with(L"CPU: "); }, 5000));
+    EXPECT_FALSE(wnd->TimeGauge.Text().empty());
+    EXPECT_EQ(wnd->MemGauge.Text(), L"Mem: ");
+    EXPECT_GT(wnd->MemGauge.Progress(), 0);
+    EXPECT_NE(wnd->Caption().find(L" - "), std::wstring::npos);
+
+    // The milestones, in their order.
+    const auto& lines = wnd->Journal().Lines();
+    std::vector<std::wstring> expected = {L"CPU count = ",
+                                          L"TSysProcMonThread created",
+                                          L"Layout Manager initialized",
+                                          L"TSysProcMonThread started",
+                                          L"STARTUP section started",
+                                          L"STARTUP section finished"};
+    std::size_t at = 0;
+    for (const std::wstring& line : lines)
+        if (at < expected.size() && line.find(expected[at]) != std::wstring::npos) ++at;
+    EXPECT_EQ(at, expected.size()) << "milestone missing or out of order: "
+                                   << std::string(expected[std::min(at, expected.size() - 1)].begin(),
+                                                  expected[std::min(at, expected.size() - 1)].end());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0][26], L':') << "\"%26.26s: %s\" lines";
+
+    // Each page shows its own filter text; the 500 ms timer stores the typed text for the page.
+    wnd->eFilter.SetText(L"svchost");
+    ASSERT_TRUE(PumpUntil([&] { return wnd->FFilter.Proc == L"svchost"; }, 3000));
+    EXPECT_TRUE(wnd->FFilter.ProcChanged);
+    wnd->FTabs[mpSvc]->Click();
+    PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(wnd->pc.ActiveCard(), mpSvc);
+    EXPECT_EQ(wnd->eFilter.Text(), L"");
+    wnd->eFilter.SetText(L"  Spooler ");
+    ASSERT_TRUE(PumpUntil([&] { return wnd->FFilter.Svc == L"Spooler"; }, 3000));
+    wnd->FTabs[mpProc]->Click();
+    PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(wnd->eFilter.Text(), L"svchost");
+    EXPECT_EQ(wnd->FFilter.Proc, L"svchost");
+    EXPECT_FALSE(wnd->FTabs[mpDebug]->Visible());
+
+    // Screenshots, light and dark.
+    PumpUntil([] { return false; }, 300);
+    vantora::test::SaveScreenshot(wnd->Handle(), L"main_window_light");
+    TTheme::Instance().SetDark(true);
+    wnd->SetTheme();
+    PumpUntil([] { return false; }, 300);
+    vantora::test::SaveScreenshot(wnd->Handle(), L"main_window_dark");
+    TTheme::Instance().SetDark(false);
+
+    wnd->ExitProgram();
+    EXPECT_FALSE(IsWindow(wnd->Handle()));
+    DrainQuit();
+}
+
+TEST(ProgramLifecycle, HideOnCloseHidesAndTrayExitEnds) {
+    TFixture fx("[Settings]\r\nHideOnClose=1\r\n");
+    bool started = false;
+    std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
+    wnd->OnStartupFinished = [&] { started = true; };
+    wnd->Start();
+    ASSERT_TRUE(PumpUntil([&] { return started; }, 15000));
+    SendMessageW(wnd->Handle(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(IsWindow(wnd->Handle()));
+    EXPECT_FALSE(IsWindowVisible(wnd->Handle()));
+
+    // "Restore" from the tray menu shows it again; "Exit" ends it.
+    ASSERT_EQ(wnd->pmTray.Count(), 3u);
+    EXPECT_EQ(wnd->pmTray[0].Caption(), L"Restore");
+    wnd->pmTray[0].Click();
+    EXPECT_TRUE(IsWindowVisible(wnd->Handle()));
+    SendMessageW(wnd->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(wnd->Handle()));
+    EXPECT_EQ(wnd->pmTray[2].Caption(), L"Exit");
+    wnd->pmTray[2].Click();
+    EXPECT_FALSE(IsWindow(wnd->Handle()));
+    MSG msg;
+    EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the program's loop ends";
+    DrainQuit();
+}
