@@ -1,7 +1,7 @@
 #include "app/AffinityDialog.h"
 #include <gtest/gtest.h>
 #include <algorithm>
-#include "platform/ProcessorCount.h"
+#include "platform/ProcessorQueries.h"
 #include "tests/app/DialogDriver.h"
 #include "tests/support/Screenshot.h"
 #include "ui/Theme.h"
@@ -118,7 +118,7 @@ TEST(AffinityDialog, ListsTheSystemsProcessorsAndScreenshotsInBothThemes) {
     });
     std::uint64_t mask = 1;
     EXPECT_FALSE(ShowAffinityDialog(&owner, mask));
-    EXPECT_EQ(items, static_cast<int>(std::min(LogicalProcessorCount(), kMaskProcessors)));
+    EXPECT_EQ(items, static_cast<int>(std::min<std::uint32_t>(LogicalProcessorCount(), kMaskProcessors)));
 
     for (bool dark : {false, true}) {
         TTheme::Instance().SetDark(dark);
