@@ -8,7 +8,10 @@
 namespace vantora {
 
 TdlgAfn::TdlgAfn(TForm* AOwner, std::uint64_t AMask, unsigned AProcessorCount)
-    : TForm({.ShortName = L"AfnDialog", .Caption = L"Affinity", .Kind = TFormKind::fkDialog}),
+    : TForm({.ShortName = L"AfnDialog",
+             .Caption = L"Affinity",
+             .Kind = TFormKind::fkDialog,
+             .ClassName = L"TdlgAfn"}),
       clb(this, {.X = 8, .Y = 8, .Width = 403, .Height = 210, .Name = L"clb"}),
       bCheckAll(this,
                 {.Caption = L"Check All", .X = 8, .Y = 228, .Width = 90, .Height = 25, .Name = L"bCheckAll"}),

@@ -1,6 +1,7 @@
 #include "app/KillDialog.h"
 #include <commctrl.h>
 #include <string>
+#include "platform/SystemLibrary.h"
 #include "ui/ClientSize.h"
 
 namespace vantora {
@@ -9,6 +10,8 @@ namespace {
 
 constexpr int kIconSize = 32;
 
+using LoadIconWithScaleDownFn = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
+
 std::wstring TreeCaption(int AChildCount) {
     return L"Terminate entire process tree (" + std::to_wstring(AChildCount) + L" child processes)";
 }
@@ -16,7 +19,10 @@ std::wstring TreeCaption(int AChildCount) {
 } // namespace
 
 Tdlg_kq_Kill::Tdlg_kq_Kill(TForm* AOwner, const std::wstring& AProcessText, int AChildCount)
-    : TLMForm({.ShortName = L"KillDialog", .Caption = L"Process terminate", .Kind = TFormKind::fkDialog}),
+    : TLMForm({.ShortName = L"KillDialog",
+               .Caption = L"Process terminate",
+               .Kind = TFormKind::fkDialog,
+               .ClassName = L"Tdlg_kq_Kill"}),
       lProcess(this,
                {.Caption = AProcessText, .X = 60, .Y = 14, .Width = 300, .Height = 17, .Name = L"lProcess"}),
       Label1(this, {.Caption = L"Do you really want to terminate selected process?",
@@ -61,8 +67,11 @@ void Tdlg_kq_Kill::MakeFonts() {
     if (FBold && lProcess.Handle())
         SendMessageW(lProcess.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FBold.Get()), TRUE);
     const int size = Scale(kIconSize);
+    // The system's warning picture made at the size shown (the import library lacks this function).
+    static const auto loadScaled =
+        BindSystemFunction<LoadIconWithScaleDownFn>(L"comctl32.dll", "LoadIconWithScaleDown");
     HICON icon = nullptr;
-    if (SUCCEEDED(LoadIconWithScaleDown(nullptr, IDI_WARNING, size, size, &icon)) && icon)
+    if (loadScaled && SUCCEEDED(loadScaled(nullptr, IDI_WARNING, size, size, &icon)) && icon)
         FWarning.Reset(icon);
     if (FHandle) InvalidateRect(FHandle, nullptr, TRUE);
 }

@@ -33,11 +33,6 @@ TAreaChart::TAreaChart(TWinControl* AParent, const TControlArgs& AArgs, std::siz
             .ClassStyle = CS_HREDRAW | CS_VREDRAW});
 }
 
-TAreaChart::~TAreaChart() {
-    // The bitmap is deleted before its DC: it must not be selected into it then.
-    if (FBufferDC && FBufferOld) SelectObject(FBufferDC.Get(), FBufferOld);
-}
-
 std::size_t TAreaChart::AddSeries(const TChartSeriesArgs& AArgs) {
     const std::size_t i = FData.AddSeries(AArgs.Active, AArgs.Labels);
     FSeries.push_back({AArgs.Title, AArgs.Color});
@@ -126,7 +121,7 @@ void TAreaChart::ApplyTheme() {
     TWindow::ApplyTheme();
 }
 
-HFONT TAreaChart::TitleFont(bool AUpright) {
+HFONT TAreaChart::TitleFont(bool AUpright) const {
     HFONT base = Form() ? Form()->Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     if (!AUpright) return base;
     if (!FUprightFont || FUprightBase != base) {
@@ -146,7 +141,7 @@ RECT TAreaChart::PlotRect() const {
     int textHeight = 0;
     if ((FLeftTitleVisible && !FLeftTitle.empty()) || (FBottomTitleVisible && !FBottomTitle.empty())) {
         TWindowDC dc(FHandle);
-        TSelectGuard sel(dc.Get(), const_cast<TAreaChart*>(this)->TitleFont(false));
+        TSelectGuard sel(dc.Get(), TitleFont(false));
         TEXTMETRICW tm{};
         GetTextMetricsW(dc.Get(), &tm);
         textHeight = tm.tmHeight;
@@ -164,40 +159,20 @@ std::size_t TAreaChart::PointAt(int AClientX) const {
     return ChartPointAt(AClientX - p.left, p.right - p.left, FData.Points());
 }
 
-bool TAreaChart::EnsureBuffer(HDC ADC, int AWidth, int AHeight) {
-    if (FBits && AWidth == FBufferWidth && AHeight == FBufferHeight) return true;
-    if (FBufferDC && FBufferOld) SelectObject(FBufferDC.Get(), FBufferOld);
-    FBufferOld = nullptr;
-    FBuffer.Reset();
-    FBits = nullptr;
-    if (!FBufferDC) FBufferDC.Reset(CreateCompatibleDC(ADC));
-    if (!FBufferDC) return false;
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), AWidth, -AHeight, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    FBuffer.Reset(CreateDIBSection(ADC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!FBuffer || !bits) return false;
-    FBufferOld = SelectObject(FBufferDC.Get(), FBuffer.Get());
-    FBits = static_cast<std::uint32_t*>(bits);
-    FBufferWidth = AWidth;
-    FBufferHeight = AHeight;
-    return true;
-}
-
 void TAreaChart::Paint(HDC ADC, const RECT&) {
     RECT rc;
     GetClientRect(FHandle, &rc);
     if (rc.right <= 0 || rc.bottom <= 0) return;
-    if (!EnsureBuffer(ADC, rc.right, rc.bottom)) {
+    if (!FBuffer.Create(ADC, rc.right, rc.bottom)) {
         FillSolid(ADC, rc, BackgroundColor());
         return;
     }
     Render(rc);
-    BitBlt(ADC, 0, 0, rc.right, rc.bottom, FBufferDC.Get(), 0, 0, SRCCOPY);
+    BitBlt(ADC, 0, 0, rc.right, rc.bottom, FBuffer.DC(), 0, 0, SRCCOPY);
 }
 
 void TAreaChart::Render(const RECT& AClient) {
-    HDC dc = FBufferDC.Get();
+    HDC dc = FBuffer.DC();
     const auto& p = TTheme::Instance().Palette();
     FillSolid(dc, AClient, FColor != CLR_INVALID ? FColor : StylePanelColor(p));
     const RECT plot = PlotRect();
@@ -218,7 +193,7 @@ void TAreaChart::Render(const RECT& AClient) {
 void TAreaChart::RenderAreas(const RECT& APlot) {
     const int w = APlot.right - APlot.left, h = APlot.bottom - APlot.top;
     const std::size_t n = FData.Points();
-    if (w <= 0 || h <= 0 || !FBits) return;
+    if (w <= 0 || h <= 0 || !FBuffer) return;
     FDrawn.clear();
     for (std::size_t s = 0; s < FData.SeriesCount(); ++s)
         if (FData.Drawn(s)) FDrawn.push_back(s);
@@ -242,6 +217,7 @@ void TAreaChart::RenderAreas(const RECT& APlot) {
         colour[k][1] = GetGValue(c) * kOpacity;
         colour[k][2] = GetRValue(c) * kOpacity;
     }
+    const std::ptrdiff_t stride = FBuffer.Width();
     int top[64], base[64], cuts[130];
     for (int x = 0; x < w; ++x) {
         // The position between two points this column stands for; the edges between them are straight.
@@ -262,8 +238,7 @@ void TAreaChart::RenderAreas(const RECT& APlot) {
         }
         if (!ncuts) continue;
         std::sort(cuts, cuts + ncuts);
-        std::uint32_t* column =
-            FBits + static_cast<std::ptrdiff_t>(APlot.top) * FBufferWidth + APlot.left + x;
+        std::uint32_t* column = FBuffer.Bits() + APlot.top * stride + APlot.left + x;
         for (int c = 0; c + 1 < ncuts; ++c) {
             const int y0 = cuts[c], y1 = cuts[c + 1];
             if (y0 == y1) continue;
@@ -277,7 +252,7 @@ void TAreaChart::RenderAreas(const RECT& APlot) {
             }
             if (keep == 256) continue;
             for (int y = y0; y < y1; ++y) {
-                std::uint32_t& px = column[static_cast<std::ptrdiff_t>(y) * FBufferWidth];
+                std::uint32_t& px = column[static_cast<std::ptrdiff_t>(y) * stride];
                 const std::uint32_t b = (((px & 0xFF) * keep + add[0]) >> 8);
                 const std::uint32_t g = (((px >> 8 & 0xFF) * keep + add[1]) >> 8);
                 const std::uint32_t r = (((px >> 16 & 0xFF) * keep + add[2]) >> 8);
@@ -288,7 +263,7 @@ void TAreaChart::RenderAreas(const RECT& APlot) {
 }
 
 void TAreaChart::DrawTitles(const RECT& AClient, const RECT& APlot) {
-    HDC dc = FBufferDC.Get();
+    HDC dc = FBuffer.DC();
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, TTheme::Instance().Palette().PanelText);
     if (FLeftTitleVisible && !FLeftTitle.empty()) {
@@ -348,6 +323,10 @@ LRESULT TAreaChart::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         return 0;
     case WM_MOUSELEAVE:
         LeaveHover();
+        return 0;
+    case WM_SETFONT:
+        FUprightFont.Reset(); // made again from the new form font
+        Changed();
         return 0;
     case WM_DESTROY:
         LeaveHover();

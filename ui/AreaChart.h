@@ -7,6 +7,7 @@
 #include <vector>
 #include "core/AreaChartData.h"
 #include "platform/UniqueHandle.h"
+#include "ui/PaintBuffer.h"
 #include "ui/Window.h"
 
 namespace vantora {
@@ -25,7 +26,6 @@ struct TChartSeriesArgs {
 class TAreaChart : public TWindow {
 public:
     TAreaChart(TWinControl* AParent, const TControlArgs& AArgs, std::size_t APoints = kChartPoints);
-    ~TAreaChart() override;
 
     std::size_t AddSeries(const TChartSeriesArgs& AArgs);
     std::size_t SeriesCount() const noexcept { return FData.SeriesCount(); }
@@ -92,11 +92,10 @@ private:
         COLORREF Color;
     };
     void Changed();
-    bool EnsureBuffer(HDC ADC, int AWidth, int AHeight);
     void Render(const RECT& AClient);
     void RenderAreas(const RECT& APlot);
     void DrawTitles(const RECT& AClient, const RECT& APlot);
-    HFONT TitleFont(bool AUpright);
+    HFONT TitleFont(bool AUpright) const;
     void Hover(POINT APoint);
     void LeaveHover();
 
@@ -108,14 +107,11 @@ private:
     bool FDirty = false;
     bool FTracking = false, FInHover = false, FHintShown = false;
 
-    // The back buffer: a 32-bit DIB whose pixels the areas are blended into directly.
-    TMemoryDC FBufferDC;
-    TBitmap FBuffer;
-    HGDIOBJ FBufferOld = nullptr;
-    std::uint32_t* FBits = nullptr;
-    int FBufferWidth = 0, FBufferHeight = 0;
-    TFont FUprightFont;
-    HFONT FUprightBase = nullptr;
+    // The back buffer, whose pixels the areas are blended into directly.
+    TDibSection FBuffer;
+    // The upright title font, made on demand from the form's font (also while measuring).
+    mutable TFont FUprightFont;
+    mutable HFONT FUprightBase = nullptr;
     // Edges of each drawn series per point, in plot pixels from the top, reused from paint to paint.
     std::vector<float> FTopY, FBaseY;
     std::vector<std::size_t> FDrawn;

@@ -102,6 +102,14 @@ void TCheckListBox::ApplyTheme() {
 }
 
 LRESULT TCheckListBox::SubclassProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+    if (AMsg == WM_ERASEBKGND) {
+        // The whole client area in the list's colour: the strip below the last full row is not always
+        // painted by the list itself.
+        RECT rc;
+        GetClientRect(FHandle, &rc);
+        FillRect(reinterpret_cast<HDC>(AWParam), &rc, TTheme::Instance().Brush(ListView_GetBkColor(FHandle)));
+        return 1;
+    }
     const LRESULT r = TNativeControl::SubclassProc(AMsg, AWParam, ALParam);
     if (AMsg == WM_SIZE) UpdateColumnWidth();
     return r;

@@ -1,4 +1,5 @@
 #include "ui/Gauge.h"
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include "core/GaugeMath.h"

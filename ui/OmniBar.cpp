@@ -24,19 +24,6 @@ struct TStateColors {
     TLookState Fill;
 };
 
-// A 32-bit top-down bitmap whose pixels can be read and written.
-struct TDib {
-    TBitmap Bitmap;
-    DWORD* Bits = nullptr;
-    TDib(HDC ADC, int AWidth, int AHeight) {
-        BITMAPINFO bi{};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), AWidth, -AHeight, 1, 32, BI_RGB};
-        void* bits = nullptr;
-        Bitmap.Reset(CreateDIBSection(ADC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-        Bits = static_cast<DWORD*>(bits);
-    }
-};
-
 std::vector<TGroupMember> GroupMembers(const std::vector<TOmniBar*>& ABars) {
     std::vector<TGroupMember> members;
     for (auto* b : ABars)
@@ -210,6 +197,17 @@ void TOmniBar::ScaleForDpi(int AOldDpi, int ANewDpi) {
     TWindow::ScaleForDpi(AOldDpi, ANewDpi);
 }
 
+void TOmniBar::DeclareProperties(TPropertyList& AList) {
+    TWindow::DeclareProperties(AList);
+    AList.Integer(
+        L"OpenedSize", [this] { return FOpenedSize; },
+        [this](std::int64_t v) { SetOpenedSize(static_cast<int>(v)); });
+    AList.Boolean(
+        L"Opened", [this] { return FOpened; }, [this](bool v) { v ? Open() : Close(); });
+    AList.Boolean(
+        L"Selected", [this] { return FSelected; }, [this](bool v) { SetSelected(v); });
+}
+
 int TOmniBar::CurrentImageIndex() const {
     if (HeaderActive && CloseStyle != TCloseStyle::csNone) {
         const int variant = FOpened ? ImageIndexOpened : ImageIndexClosed;
@@ -266,33 +264,30 @@ void TOmniBar::DrawImage(HDC ADC, int AIndex, int AX, int AY) const {
     // turns grey by the weights and is laid over what is already there.
     int w = 0, h = 0;
     if (!ImageList_GetIconSize(Images->Handle(), &w, &h) || w <= 0 || h <= 0) return;
-    TMemoryDC mem(CreateCompatibleDC(ADC));
-    TDib black(ADC, w, h), white(ADC, w, h), under(ADC, w, h);
-    if (!mem || !black.Bits || !white.Bits || !under.Bits) return;
-    HGDIOBJ old = SelectObject(mem.Get(), black.Bitmap.Get());
-    FillSolid(mem.Get(), {0, 0, w, h}, RGB(0, 0, 0));
-    Images->Draw(mem.Get(), AIndex, 0, 0);
-    SelectObject(mem.Get(), white.Bitmap.Get());
-    FillSolid(mem.Get(), {0, 0, w, h}, RGB(255, 255, 255));
-    Images->Draw(mem.Get(), AIndex, 0, 0);
-    SelectObject(mem.Get(), under.Bitmap.Get());
-    BitBlt(mem.Get(), 0, 0, w, h, ADC, AX, AY, SRCCOPY);
+    TDibSection black, white, under;
+    if (!black.Create(ADC, w, h) || !white.Create(ADC, w, h) || !under.Create(ADC, w, h)) return;
+    FillSolid(black.DC(), {0, 0, w, h}, RGB(0, 0, 0));
+    Images->Draw(black.DC(), AIndex, 0, 0);
+    FillSolid(white.DC(), {0, 0, w, h}, RGB(255, 255, 255));
+    Images->Draw(white.DC(), AIndex, 0, 0);
+    BitBlt(under.DC(), 0, 0, w, h, ADC, AX, AY, SRCCOPY);
     GdiFlush();
     const auto& f = DisabledBitmapFactors;
     for (int i = 0; i < w * h; ++i) {
-        const DWORD b = black.Bits[i], wh = white.Bits[i], u = under.Bits[i];
-        const int alpha = 255 - (static_cast<int>(GetGValue(wh)) - static_cast<int>(GetGValue(b)));
+        const std::uint32_t b = black.Bits()[i], wh = white.Bits()[i], u = under.Bits()[i];
+        const int alpha = 255 - (static_cast<int>(wh >> 8 & 0xFF) - static_cast<int>(b >> 8 & 0xFF));
         if (alpha <= 0) continue;
         // Over black the pixel is colour x alpha: the weights apply to that, then it is laid over the rest.
         const int grey = std::clamp(
             static_cast<int>(f[0] * (b >> 16 & 0xFF) + f[1] * (b >> 8 & 0xFF) + f[2] * (b & 0xFF) + 0.5), 0,
             255);
-        auto mix = [&](int AUnder) { return std::clamp(grey + AUnder * (255 - alpha) / 255, 0, 255); };
-        under.Bits[i] =
-            static_cast<DWORD>(mix(u >> 16 & 0xFF) << 16 | mix(u >> 8 & 0xFF) << 8 | mix(u & 0xFF));
+        auto mix = [&](std::uint32_t AUnder) {
+            return static_cast<std::uint32_t>(
+                std::clamp(grey + static_cast<int>(AUnder) * (255 - alpha) / 255, 0, 255));
+        };
+        under.Bits()[i] = mix(u >> 16 & 0xFF) << 16 | mix(u >> 8 & 0xFF) << 8 | mix(u & 0xFF);
     }
-    BitBlt(ADC, AX, AY, w, h, mem.Get(), 0, 0, SRCCOPY);
-    SelectObject(mem.Get(), old);
+    BitBlt(ADC, AX, AY, w, h, under.DC(), 0, 0, SRCCOPY);
 }
 
 void TOmniBar::Draw(HDC ADC, const RECT& R) {
@@ -501,15 +496,17 @@ void TOmniBar::MouseDown(POINT APoint) {
         FRepeat->SetEnabled(true);
     }
     if (HWND target = MoveTarget()) {
+        // In screen coordinates from the message itself: the bar may move along with what it drags.
         FDragging = true;
-        GetCursorPos(&FDragStart);
+        FDragStart = APoint;
+        ClientToScreen(FHandle, &FDragStart);
         GetWindowRect(target, &FDragOrigin);
         if (GetWindowLongPtrW(target, GWL_STYLE) & WS_CHILD)
             MapWindowPoints(HWND_DESKTOP, GetParent(target), reinterpret_cast<POINT*>(&FDragOrigin), 2);
     }
 }
 
-void TOmniBar::MouseMove(POINT) {
+void TOmniBar::MouseMove(POINT APoint) {
     if (!FHot) {
         FHot = true;
         TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, FHandle, 0};
@@ -517,8 +514,8 @@ void TOmniBar::MouseMove(POINT) {
         if (HotTrack) Invalidate();
     }
     if (!FDragging || GetCapture() != FHandle) return;
-    POINT now;
-    GetCursorPos(&now);
+    POINT now = APoint;
+    ClientToScreen(FHandle, &now);
     const int dx = now.x - FDragStart.x, dy = now.y - FDragStart.y;
     if (HWND target = MoveTarget())
         SetWindowPos(target, nullptr, FDragOrigin.left + dx, FDragOrigin.top + dy, 0, 0,
@@ -539,8 +536,8 @@ void TOmniBar::MouseUp(POINT APoint) {
     FMouseDown = false;
     bool moved = false;
     if (FDragging) {
-        POINT now;
-        GetCursorPos(&now);
+        POINT now = APoint;
+        ClientToScreen(FHandle, &now);
         moved = std::abs(now.x - FDragStart.x) > GetSystemMetrics(SM_CXDRAG) ||
                 std::abs(now.y - FDragStart.y) > GetSystemMetrics(SM_CYDRAG);
         FDragging = false;
@@ -599,6 +596,11 @@ LRESULT TOmniBar::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
             return 0;
         }
         break;
+    case WM_SETFONT:
+        FFonts.Clear();
+        if (AutoWidth) AdjustSize();
+        Invalidate();
+        return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_BUTTON;
     case WM_SETFOCUS:

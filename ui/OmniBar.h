@@ -107,6 +107,8 @@ public:
     void ScaleForDpi(int AOldDpi, int ANewDpi) override;
     // Measures the caption and image (AutoWidth) or the visible child bars (AutoSize) again.
     void AdjustSize();
+    // Layouts keep a bar's opened size, whether it is open, and its selection.
+    void DeclareProperties(TPropertyList& AList) override;
 
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;

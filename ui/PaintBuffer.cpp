@@ -21,6 +21,40 @@ TPaintBuffer::~TPaintBuffer() {
     SelectObject(FMemory.Get(), FOld);
 }
 
+TDibSection::~TDibSection() {
+    Release();
+}
+
+void TDibSection::Release() {
+    // The bitmap must not be selected into the DC when it is deleted.
+    if (FDC && FOld) SelectObject(FDC.Get(), FOld);
+    FOld = nullptr;
+    FBitmap.Reset();
+    FBits = nullptr;
+    FWidth = FHeight = 0;
+}
+
+bool TDibSection::Create(HDC ACompatible, int AWidth, int AHeight) {
+    if (FBits && AWidth == FWidth && AHeight == FHeight) return true;
+    Release();
+    if (AWidth <= 0 || AHeight <= 0) return false;
+    if (!FDC) FDC.Reset(CreateCompatibleDC(ACompatible));
+    if (!FDC) return false;
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), AWidth, -AHeight, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    FBitmap.Reset(CreateDIBSection(ACompatible, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!FBitmap || !bits) {
+        FBitmap.Reset();
+        return false;
+    }
+    FOld = SelectObject(FDC.Get(), FBitmap.Get());
+    FBits = static_cast<std::uint32_t*>(bits);
+    FWidth = AWidth;
+    FHeight = AHeight;
+    return true;
+}
+
 void FillSolid(HDC ADC, const RECT& ARect, COLORREF AColor) {
     // The DC's own brush: colours computed while painting would otherwise pile up in the theme's brushes.
     const COLORREF old = SetDCBrushColor(ADC, AColor);

@@ -3,6 +3,7 @@
 // paint, which is copied to the window in one piece, so that nothing flickers between the fill and the
 // drawing on top of it.
 #include <windows.h>
+#include <cstdint>
 #include "platform/UniqueHandle.h"
 
 namespace vantora {
@@ -24,6 +25,32 @@ private:
     TMemoryDC FMemory;
     TBitmap FBitmap;
     HGDIOBJ FOld = nullptr;
+};
+
+// A 32-bit top-down bitmap in a memory DC of its own, whose pixels can also be read and written directly
+// (0x00RRGGBB each). Call GdiFlush between drawing with GDI and touching the pixels.
+class TDibSection {
+public:
+    TDibSection() = default;
+    ~TDibSection();
+    TDibSection(const TDibSection&) = delete;
+    TDibSection& operator=(const TDibSection&) = delete;
+
+    // Makes (or remakes, when the size differs) the bitmap; false when it could not be made.
+    bool Create(HDC ACompatible, int AWidth, int AHeight);
+    explicit operator bool() const noexcept { return FBits != nullptr; }
+    HDC DC() const noexcept { return FDC.Get(); }
+    std::uint32_t* Bits() const noexcept { return FBits; }
+    int Width() const noexcept { return FWidth; }
+    int Height() const noexcept { return FHeight; }
+
+private:
+    void Release();
+    TMemoryDC FDC;
+    TBitmap FBitmap;
+    HGDIOBJ FOld = nullptr;
+    std::uint32_t* FBits = nullptr;
+    int FWidth = 0, FHeight = 0;
 };
 
 // Fills a rectangle with a solid colour, or with a vertical (top to bottom) or horizontal gradient.

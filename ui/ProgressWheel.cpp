@@ -127,7 +127,7 @@ void TProgressWheel::SetFontColor(COLORREF AColor) {
 
 std::wstring TProgressWheel::Text() const {
     std::wstring text = WheelText(FPosition, FMin, FMax);
-    if (OnText) OnText(const_cast<TProgressWheel&>(*this), text);
+    if (OnText) OnText(*this, text);
     return text;
 }
 
@@ -198,20 +198,31 @@ void TProgressWheel::Draw(HDC ADC, const RECT& R) {
     const TRectI dial = WheelDialRect(R.right - R.left, R.bottom - R.top, FAlign2);
     const int side = dial.Width();
     if (side > 0) {
+        // Drawn three times larger and averaged down 3 x 3 into smooth edges; the averaging is done here
+        // because half-tone stretching does not smooth on every implementation of the system.
         const int big = side * kOversample;
-        TMemoryDC mem(CreateCompatibleDC(ADC));
-        TBitmap bmp(CreateCompatibleBitmap(ADC, big, big));
-        if (mem && bmp) {
-            TSelectGuard sel(mem.Get(), bmp.Get());
-            FillSolid(mem.Get(), {0, 0, big, big}, back);
-            DrawDial(mem.Get(), big);
-            const int oldMode = SetStretchBltMode(ADC, HALFTONE);
-            POINT org;
-            SetBrushOrgEx(ADC, 0, 0, &org);
-            StretchBlt(ADC, R.left + dial.Left, R.top + dial.Top, side, side, mem.Get(), 0, 0, big, big,
-                       SRCCOPY);
-            SetBrushOrgEx(ADC, org.x, org.y, nullptr);
-            SetStretchBltMode(ADC, oldMode);
+        TDibSection large, small;
+        if (large.Create(ADC, big, big) && small.Create(ADC, side, side)) {
+            FillSolid(large.DC(), {0, 0, big, big}, back);
+            DrawDial(large.DC(), big);
+            GdiFlush();
+            const std::uint32_t* src = large.Bits();
+            std::uint32_t* dst = small.Bits();
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    unsigned r = 0, g = 0, b = 0;
+                    for (int dy = 0; dy < kOversample; ++dy) {
+                        const std::uint32_t* row = src + (y * kOversample + dy) * big + x * kOversample;
+                        for (int dx = 0; dx < kOversample; ++dx) {
+                            r += row[dx] >> 16 & 0xFF;
+                            g += row[dx] >> 8 & 0xFF;
+                            b += row[dx] & 0xFF;
+                        }
+                    }
+                    constexpr unsigned n = kOversample * kOversample;
+                    dst[y * side + x] = (r + n / 2) / n << 16 | (g + n / 2) / n << 8 | (b + n / 2) / n;
+                }
+            BitBlt(ADC, R.left + dial.Left, R.top + dial.Top, side, side, small.DC(), 0, 0, SRCCOPY);
         }
     }
     if (!FShowText) return;

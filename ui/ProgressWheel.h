@@ -41,7 +41,7 @@ public:
 
     // The text as drawn: the percent done, or what OnText makes of it.
     std::wstring Text() const;
-    std::function<void(TProgressWheel& ASender, std::wstring& AText)> OnText;
+    std::function<void(const TProgressWheel& ASender, std::wstring& AText)> OnText;
     std::function<void()> OnClick;
 
     // The style's panel colour as the control's and the inner disc's colour, and the style's text colour.

@@ -4,6 +4,7 @@
 #include "ui/Form.h"
 #include "ui/ImageList.h"
 #include "ui/PaintBuffer.h"
+#include "ui/Theme.h"
 
 namespace vantora {
 
@@ -70,7 +71,7 @@ void TTabBar::ScaleForDpi(int AOldDpi, int ANewDpi) {
     Invalidate();
 }
 
-HFONT TTabBar::TabFont() {
+HFONT TTabBar::TabFont() const {
     HFONT base = Form() ? Form()->Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     return FFonts.Get(FLook, TLookFontKind::lfTab, base, Dpi());
 }
@@ -83,7 +84,7 @@ RECT TTabBar::TabRect(int AWidth, int AHeight) const {
     if (caption.empty()) caption = L"W";
     {
         TWindowDC dc(FHandle);
-        TSelectGuard sel(dc.Get(), const_cast<TTabBar*>(this)->TabFont());
+        TSelectGuard sel(dc.Get(), TabFont());
         SIZE sz{};
         GetTextExtentPoint32W(dc.Get(), caption.c_str(), static_cast<int>(caption.size()), &sz);
         m.CaptionWidth = sz.cx;
@@ -166,6 +167,12 @@ void TTabBar::Draw(HDC ADC, int AWidth, int AHeight) {
 
 LRESULT TTabBar::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     if (AMsg == WM_ERASEBKGND) return 1;
+    if (AMsg == WM_SETFONT) {
+        // The form's font at a new DPI: the tab's size (and a panel's frame) follow it.
+        FFonts.Clear();
+        Invalidate();
+        return 0;
+    }
     return TWindow::WndProc(AMsg, AWParam, ALParam);
 }
 
@@ -228,6 +235,16 @@ LRESULT TTabPanel::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         }
         ReleaseDC(FHandle, dc);
         return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+        // Labels and check boxes on the panel take its face, not the form's.
+        const TLookSet& s = FLook.Set();
+        HDC dc = reinterpret_cast<HDC>(AWParam);
+        SetBkColor(dc, s.Color);
+        SetTextColor(dc, IsWindowEnabled(reinterpret_cast<HWND>(ALParam)) ? s.CaptionFontColor
+                                                                          : s.DisabledFontColor);
+        return reinterpret_cast<LRESULT>(TTheme::Instance().Brush(s.Color));
     }
     case WM_NCHITTEST: {
         const LRESULT hit = DefaultProc(AMsg, AWParam, ALParam);

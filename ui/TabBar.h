@@ -45,9 +45,10 @@ protected:
     TTabBar(TWinControl* AParent, const TControlArgs& AArgs, bool APanel);
     LRESULT WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
     void Paint(HDC ADC, const RECT& AUpdate) override;
-    HFONT TabFont();
+    HFONT TabFont() const;
     TControlLook FLook;
-    TLookFonts FFonts;
+    // Made on demand, also while measuring.
+    mutable TLookFonts FFonts;
 };
 
 class TTabPanel : public TTabBar {
