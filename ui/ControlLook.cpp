@@ -88,21 +88,21 @@ COLORREF StylePanelColor(const TThemePalette& APalette) {
 
 HFONT TLookFonts::Get(const TControlLook& ALook, TLookFontKind AKind, HFONT ABase, int ADpi) {
     auto& e = FEntries[static_cast<size_t>(AKind)];
-    const TLookFont& spec = ALook.Font(AKind);
-    if (spec == TLookFont{}) return ABase; // the form's font as it is
-    if (e.Font && e.Spec == spec && e.Base == ABase && e.Dpi == ADpi) return e.Font.Get();
+    const TLookFont& wanted = ALook.Font(AKind);
+    if (wanted == TLookFont{}) return ABase; // the form's font as it is
+    if (e.Font && e.Wanted == wanted && e.Base == ABase && e.Dpi == ADpi) return e.Font.Get();
     LOGFONTW lf{};
     if (!ABase || !GetObjectW(ABase, sizeof lf, &lf))
         GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
-    if (!spec.Face.empty()) {
-        lstrcpynW(lf.lfFaceName, spec.Face.c_str(), LF_FACESIZE);
+    if (!wanted.Face.empty()) {
+        lstrcpynW(lf.lfFaceName, wanted.Face.c_str(), LF_FACESIZE);
         lf.lfCharSet = DEFAULT_CHARSET;
     }
-    if (spec.PointSize > 0) lf.lfHeight = -MulDiv(spec.PointSize, ADpi, 72);
-    if (spec.Bold) lf.lfWeight = FW_BOLD;
-    if (spec.Italic) lf.lfItalic = TRUE;
+    if (wanted.PointSize > 0) lf.lfHeight = -MulDiv(wanted.PointSize, ADpi, 72);
+    if (wanted.Bold) lf.lfWeight = FW_BOLD;
+    if (wanted.Italic) lf.lfItalic = TRUE;
     e.Font.Reset(CreateFontIndirectW(&lf));
-    e.Spec = spec;
+    e.Wanted = wanted;
     e.Base = ABase;
     e.Dpi = ADpi;
     return e.Font ? e.Font.Get() : ABase;

@@ -107,7 +107,7 @@ public:
 
 private:
     struct TEntry {
-        TLookFont Spec;
+        TLookFont Wanted;
         HFONT Base = nullptr;
         int Dpi = 0;
         TFont Font;
