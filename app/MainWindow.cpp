@@ -193,6 +193,10 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
     FTrayIcon.TrayMenu = &pmTray;
     FTrayIcon.OnDblClick = [this] { RestoreAll(); };
 
+    OnDisplayChange = [this](int AWidth, int AHeight, int ABitsPerPixel) {
+        WriteJournal(L"Display resolution changed to " + std::to_wstring(AWidth) + L"x" +
+                     std::to_wstring(AHeight) + L"x" + std::to_wstring(ABitsPerPixel));
+    };
     OnCloseQuery = [this](bool& ACanClose) {
         if (!FQuitAllowed) {
             ACanClose = false;
@@ -364,6 +368,7 @@ void Twnd_kq_Main::AfterRestore() {
         });
         SetSystemMenuItemChecked(kStayOnTopCommand, StayOnTop());
     }
+    RestoreActivePage();
     FQuitAllowed = !Setting(L"HideOnClose", false);
     RegisterHotKeys();
     if (FSysProcMon) {
@@ -376,8 +381,34 @@ void Twnd_kq_Main::AfterRestore() {
     sample.ProcFilter =
         ParseSampleProcFilter(SettingText(LayoutManager().StoredValues(), L"SampleProcFilter"));
     SetSampleSettings(std::move(sample));
-    pcCardChange(pc.ActiveCard() < 0 ? 0 : pc.ActiveCard());
+    // A restored page whose tab is hidden gives way to the nearest shown page before it.
+    int page = std::clamp(pc.ActiveCard(), 0, mpCount - 1);
+    while (page > 0 && !FTabs[page]->Visible())
+        --page;
+    for (auto& tab : FTabs)
+        if (tab->TabIndex == page) tab->SetSelected(true);
+    pc.SetActiveCard(page);
+    pcCardChange(page);
     SetTheme();
+}
+
+void Twnd_kq_Main::RestoreActivePage() {
+    if (Setting(L"RestorePage", false)) {
+        RegisterComponent(pc, {L"ActiveCard"});
+        RestoreLayout(pc);
+    } else {
+        LayoutManager().Delete(TLayoutManagerControl::Key(pc));
+    }
+}
+
+void Twnd_kq_Main::DpiChanged(int AOldDpi, int ANewDpi) {
+    WriteJournal(L"DPI changed from " + std::to_wstring(AOldDpi) + L" to " + std::to_wstring(ANewDpi));
+    TLMForm::DpiChanged(AOldDpi, ANewDpi);
+}
+
+void Twnd_kq_Main::DeviceChange() {
+    if (OnDisksChanged) OnDisksChanged();
+    if (Setting(L"AutoSI", false) && !SystemLoadRunning) RefreshSI();
 }
 
 void Twnd_kq_Main::AttachPageList(int APage, TTreeList& AList, TListBehaviourOptions AOptions) {
@@ -407,6 +438,9 @@ LRESULT Twnd_kq_Main::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     case WM_ENDSESSION:
         FQuitAllowed = true;
         Close();
+        break;
+    case WM_DEVICECHANGE:
+        DeviceChange();
         break;
     case WM_HOTKEY:
         // Id 1 opens the window explorer and id 2 the process monitor for the window under the cursor; both

@@ -124,9 +124,15 @@ public:
     bool FSN = false;
     std::uint32_t FCPUCount = 1;
 
+    // Disks changed (WM_DEVICECHANGE): the Performance page refills its disk list here, and the System
+    // page reloads when AutoSI asks for it and no load runs.
+    std::function<void()> OnDisksChanged;
+    bool SystemLoadRunning = false;
+
 protected:
     LRESULT WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
     bool PreTranslateMessage(MSG& AMsg) override;
+    void DpiChanged(int AOldDpi, int ANewDpi) override;
 
 private:
     void CreateMonitors();
@@ -137,6 +143,9 @@ private:
     void UnregisterSessionNotification();
     void Shutdown();
     void pcCardChange(int ANewPage);
+    // RestorePage: the active page is kept in the layout only while the option is on.
+    void RestoreActivePage();
+    void DeviceChange();
     void SelectPage(int APage);
     void ShowDebugPage();
     void DoRefresh();

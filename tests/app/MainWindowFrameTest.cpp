@@ -150,3 +150,58 @@ TEST(ProgramLifecycle, HideOnCloseHidesAndTrayExitEnds) {
     EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the program's loop ends";
     DrainQuit();
 }
+
+TEST(ProgramLifecycle, RestorePageKeepsTheActivePageOnlyWhileOn) {
+    // Page 6 (GPU) is hidden without the GPU counter: a restored hidden page gives way to the nearest shown
+    // one before it.
+    for (const int chosen : {mpStartup, mpGPU})
+        for (const bool on : {true, false}) {
+            TFixture fx(on ? "[Settings]\r\nRestorePage=1\r\n" : "");
+            int expected = 0;
+            for (int round = 0; round < 2; ++round) {
+                bool started = false;
+                std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
+                wnd->OnStartupFinished = [&] { started = true; };
+                wnd->Start();
+                ASSERT_TRUE(PumpUntil([&] { return started; }, 15000));
+                if (round == 0) {
+                    EXPECT_EQ(wnd->pc.ActiveCard(), mpProc);
+                    wnd->FTabs[chosen]->OnClick();
+                    ASSERT_EQ(wnd->pc.ActiveCard(), chosen);
+                    expected = chosen;
+                    while (expected > 0 && !wnd->FTabs[expected]->Visible())
+                        --expected;
+                } else {
+                    EXPECT_EQ(wnd->pc.ActiveCard(), on ? expected : mpProc) << chosen << " " << on;
+                    EXPECT_TRUE(wnd->FTabs[wnd->pc.ActiveCard()]->Selected());
+                }
+                wnd->ExitProgram();
+                DrainQuit();
+            }
+        }
+}
+
+TEST(ProgramLifecycle, DisplayDpiAndDeviceChangesReachTheJournalAndThePages) {
+    TFixture fx;
+    bool started = false;
+    int disks = 0;
+    std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
+    wnd->OnStartupFinished = [&] { started = true; };
+    wnd->OnDisksChanged = [&] { ++disks; };
+    wnd->Start();
+    ASSERT_TRUE(PumpUntil([&] { return started; }, 15000));
+    auto journalHas = [&](const std::wstring& AText) {
+        const auto& lines = wnd->Journal().Lines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::wstring& l) { return l.ends_with(L": " + AText); });
+    };
+    SendMessageW(wnd->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 1024));
+    EXPECT_TRUE(journalHas(L"Display resolution changed to 1280x1024x32"));
+    RECT suggested{0, 0, 1536, 1050};
+    SendMessageW(wnd->Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_TRUE(journalHas(L"DPI changed from 96 to 144"));
+    SendMessageW(wnd->Handle(), WM_DEVICECHANGE, 7 /* DBT_DEVNODES_CHANGED */, 0);
+    EXPECT_EQ(disks, 1);
+    wnd->ExitProgram();
+    DrainQuit();
+}
