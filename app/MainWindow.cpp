@@ -6,9 +6,11 @@
 #include "core/CaseFold.h"
 #include "core/FormatDuration.h"
 #include "core/ShortCut.h"
+#include "core/ThreadTexts.h"
 #include "core/Trim.h"
 #include "platform/Elevation.h"
 #include "platform/LocalTime.h"
+#include "platform/PerfCounterSwitch.h"
 #include "platform/PdhQuery.h"
 #include "platform/ProcessorQueries.h"
 #include "platform/SystemLibrary.h"
@@ -49,6 +51,11 @@ std::vector<TForm*> ThreadForms() {
     std::vector<TForm*> forms;
     EnumThreadWindows(GetCurrentThreadId(), CollectForm, reinterpret_cast<LPARAM>(&forms));
     return forms;
+}
+
+DWORD CurrentSession() {
+    DWORD session = 0;
+    return ProcessIdToSessionId(GetCurrentProcessId(), &session) ? session : 0;
 }
 
 UINT HotKeyModifiers(TShortCut AShortCut) {
@@ -225,8 +232,10 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
 
     EnablePrivilege(L"SeDebugPrivilege");
     EnablePrivilege(L"SeSecurityPrivilege");
+    ReenablePerformanceCounters();
     FQuitAllowed = true;
     SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
+    DeleteStaleThreadDescFiles();
 
     CreateMonitors();
 
@@ -252,6 +261,7 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
     SetBounds(work.left + (work.right - work.left - width) / 2, work.top, width, work.bottom - work.top);
     if (sizeof(void*) == 8) SetCaption(Caption() + L" 64");
 
+    FTDIFile = ThreadDescFileName(self, CurrentSession(), GetCurrentProcessId());
     const auto interval = static_cast<std::uint32_t>(SettingInt(L"RefreshInterval", kDefaultRefreshInterval));
     FSvcListMon = std::make_unique<TSvcListMonThread>(FSync.get());
     FSvcListMon->SetInterval(interval);
@@ -411,6 +421,20 @@ void Twnd_kq_Main::DeviceChange() {
     if (Setting(L"AutoSI", false) && !SystemLoadRunning) RefreshSI();
 }
 
+void Twnd_kq_Main::DeleteStaleThreadDescFiles() {
+    // Files left by instances of this session that ended without cleaning up.
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring pattern = ThreadDescFilePattern(self, CurrentSession());
+    const std::wstring folder = pattern.substr(0, pattern.find_last_of(L'\\') + 1);
+    WIN32_FIND_DATAW found;
+    TFindHandle find(FindFirstFileW(pattern.c_str(), &found));
+    if (!find) return;
+    do {
+        DeleteFileW((folder + found.cFileName).c_str());
+    } while (FindNextFileW(find.Get(), &found));
+}
+
 void Twnd_kq_Main::AttachPageList(int APage, TTreeList& AList, TListBehaviourOptions AOptions) {
     FListBehaviours.Attach(AList, std::move(AOptions));
     SetPageList(APage, &AList);
@@ -563,6 +587,7 @@ void Twnd_kq_Main::Shutdown() {
     if (FNetConMon) FNetConMon->Terminate();
     WriteJournal(L"Monitor threads terminated");
     UnregisterSessionNotification();
+    if (!FTDIFile.empty()) DeleteFileW(FTDIFile.c_str());
     if (Handle()) {
         UnregisterHotKey(Handle(), 1);
         UnregisterHotKey(Handle(), 2);

@@ -146,6 +146,7 @@ private:
     // RestorePage: the active page is kept in the layout only while the option is on.
     void RestoreActivePage();
     void DeviceChange();
+    void DeleteStaleThreadDescFiles();
     void SelectPage(int APage);
     void ShowDebugPage();
     void DoRefresh();
@@ -164,6 +165,7 @@ private:
     std::unique_ptr<TPerfMonThread> FPerfMon; // only with the performance-data library
     std::vector<TProcessRecord> FPL;
     TTreeList* FPageLists[mpCount] = {};
+    std::wstring FTDIFile; // this instance's thread-description file
     TIcon FTrayImage;
     std::mutex FSampleLock;
     TSampleSettings FSampleSettings;

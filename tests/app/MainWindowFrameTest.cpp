@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "core/AppSettings.h"
 #include "core/LayoutManager.h"
+#include "core/ThreadTexts.h"
 #include "platform/SettingsStorage.h"
 #include "tests/support/Screenshot.h"
 #include "ui/Application.h"
@@ -204,4 +205,28 @@ TEST(ProgramLifecycle, DisplayDpiAndDeviceChangesReachTheJournalAndThePages) {
     EXPECT_EQ(disks, 1);
     wnd->ExitProgram();
     DrainQuit();
+}
+
+TEST(ProgramLifecycle, ThreadDescriptionFilesOfTheSessionGoAtStartAndTheOwnAtExit) {
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    DWORD session = 0;
+    ProcessIdToSessionId(GetCurrentProcessId(), &session);
+    const std::wstring stale = ThreadDescFileName(self, session, 1);
+    const std::wstring other = ThreadDescFileName(self, session + 1, 1);
+    const std::wstring own = ThreadDescFileName(self, session, GetCurrentProcessId());
+    for (const std::wstring& f : {stale, other}) {
+        HANDLE h = CreateFileW(f.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        CloseHandle(h);
+    }
+    TFixture fx;
+    std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
+    EXPECT_EQ(GetFileAttributesW(stale.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW(other.c_str()), INVALID_FILE_ATTRIBUTES) << "another session's file stays";
+    CloseHandle(CreateFileW(own.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    wnd->ExitProgram();
+    DrainQuit();
+    EXPECT_EQ(GetFileAttributesW(own.c_str()), INVALID_FILE_ATTRIBUTES);
+    DeleteFileW(other.c_str());
 }
