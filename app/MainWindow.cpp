@@ -10,6 +10,8 @@
 #include "core/Trim.h"
 #include "platform/Elevation.h"
 #include "platform/LocalTime.h"
+#include "platform/OSVersionInfo.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/PerfCounterSwitch.h"
 #include "platform/PdhQuery.h"
 #include "platform/ProcessorQueries.h"
@@ -138,6 +140,9 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
       bClearFilter(&pFilter,
                    {.Caption = L"X", .Width = 26, .Align = TAlign::alRight, .Name = L"bClearFilter"}),
       bRefresh(&pFilter, {.Caption = L"Refresh", .Width = 80, .Align = TAlign::alRight, .Name = L"bRefresh"}),
+      bRunAsAdmin(
+          &pFilter,
+          {.Caption = L"Elevate privileges", .Width = 120, .Align = TAlign::alRight, .Name = L"bRunAsAdmin"}),
       obTabs(&pFilter, {.Align = TAlign::alClient, .Name = L"obTabs"}),
       pc(this, {.Align = TAlign::alClient, .Name = L"pc"}),
       mJournal(CreatePages(), {.Align = TAlign::alClient, .Name = L"mJournal"}), FActions(this),
@@ -182,6 +187,7 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
         L"Refresh", [this] { DoRefresh(); }, TextToShortCut(L"F5"));
     AddActionList(&FActions);
     bRefresh.OnClick = [this] { DoRefresh(); };
+    bRunAsAdmin.OnClick = [this] { RunAsAdministrator(); };
     eFilter.OnChange = [this] { FilterChanged(); };
     FilterTimer.OnTimer = [this] { DoRefresh(); };
     bClearFilter.OnClick = [this] {
@@ -293,6 +299,24 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
         WriteJournal(L"TPerfMonThread started");
     }
     pc.SetActiveCard(0);
+
+    FElevationOffered = ElevationOffered(GetOSVersion() >= osVista, IsProgramElevated(), IsAdmin());
+    bRunAsAdmin.SetVisible(FElevationOffered);
+}
+
+bool ElevationOffered(bool AVistaOrLater, bool AElevated, bool AIsAdmin) {
+    return (AVistaOrLater && !AElevated) || !AIsAdmin;
+}
+
+void Twnd_kq_Main::RunAsAdministrator() {
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    if (FArgs.ReleaseInstance) FArgs.ReleaseInstance();
+    if (RunAsAdmin(Handle(), self, L"")) {
+        ExitProgram();
+        return;
+    }
+    if (FArgs.ReacquireInstance) FArgs.ReacquireInstance();
 }
 
 TWinControl* Twnd_kq_Main::CreatePages() {

@@ -37,7 +37,15 @@ struct TMainWindowArgs {
     std::wstring LogFile; // empty unless the DEBUG switch is given
     bool Debug = false;
     std::wstring ComputerName; // upper case
+    // Lets go of the single-instance mutex while an elevated copy starts (it must not find this one still
+    // running and end), and takes it again when the copy could not be started.
+    std::function<void()> ReleaseInstance;
+    std::function<void()> ReacquireInstance;
 };
+
+// Whether the "Elevate privileges" button is offered: on an elevated token (or before Vista) only to an
+// account outside the Administrators group, otherwise always.
+bool ElevationOffered(bool AVistaOrLater, bool AElevated, bool AIsAdmin);
 
 // Pages of the card panel, in tab order.
 enum TMainPage { mpProc, mpSvc, mpSes, mpStartup, mpNet, mpIO, mpGPU, mpPerf, mpSys, mpDebug, mpCount };
@@ -105,7 +113,7 @@ public:
     TLabel lOS, lStartup1, lStartup, lSes;
     TPanel pFilter;
     TEdit eFilter;
-    TButton bClearFilter, bRefresh;
+    TButton bClearFilter, bRefresh, bRunAsAdmin;
     TOmniBar obTabs;
     std::vector<std::unique_ptr<TOmniBar>> FTabs;
     TCardPanel pc;
@@ -127,6 +135,8 @@ public:
     // Disks changed (WM_DEVICECHANGE): the Performance page refills its disk list here, and the System
     // page reloads when AutoSI asks for it and no load runs.
     std::function<void()> OnDisksChanged;
+    // The elevation button is shown: the process filter starts at "Logged user processes".
+    bool FElevationOffered = false;
     bool SystemLoadRunning = false;
 
 protected:
@@ -147,6 +157,8 @@ private:
     void RestoreActivePage();
     void DeviceChange();
     void DeleteStaleThreadDescFiles();
+    // Starts the program elevated and, once started, ends this instance.
+    void RunAsAdministrator();
     void SelectPage(int APage);
     void ShowDebugPage();
     void DoRefresh();

@@ -230,3 +230,13 @@ TEST(ProgramLifecycle, ThreadDescriptionFilesOfTheSessionGoAtStartAndTheOwnAtExi
     EXPECT_EQ(GetFileAttributesW(own.c_str()), INVALID_FILE_ATTRIBUTES);
     DeleteFileW(other.c_str());
 }
+
+TEST(ElevationButton, OfferedUnlessElevatedOrOlderSystemsWithAnAdministrator) {
+    struct {
+        bool Vista, Elevated, Admin, Offered;
+    } cases[] = {{true, false, true, true}, {true, false, false, true},  {true, true, true, false},
+                 {true, true, false, true}, {false, false, true, false}, {false, false, false, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ElevationOffered(c.Vista, c.Elevated, c.Admin), c.Offered)
+            << c.Vista << c.Elevated << c.Admin;
+}
