@@ -440,6 +440,16 @@ void Twnd_kq_Main::DpiChanged(int AOldDpi, int ANewDpi) {
     TLMForm::DpiChanged(AOldDpi, ANewDpi);
 }
 
+void Twnd_kq_Main::HotKey(int AId) {
+    POINT at;
+    if (!GetCursorPos(&at)) return;
+    HWND window = WindowFromPoint(at);
+    DWORD pid = 0;
+    if (!window || !GetWindowThreadProcessId(window, &pid)) return;
+    if (AId == 1 && OnWinExplorer) OnWinExplorer(pid, window);
+    if (AId == 2 && OnProcMonitor) OnProcMonitor(pid);
+}
+
 void Twnd_kq_Main::DeviceChange() {
     if (OnDisksChanged) OnDisksChanged();
     if (Setting(L"AutoSI", false) && !SystemLoadRunning) RefreshSI();
@@ -491,8 +501,7 @@ LRESULT Twnd_kq_Main::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         DeviceChange();
         break;
     case WM_HOTKEY:
-        // Id 1 opens the window explorer and id 2 the process monitor for the window under the cursor; both
-        // windows come with their own work.
+        HotKey(static_cast<int>(AWParam));
         return 0;
     default:
         break;

@@ -135,6 +135,11 @@ public:
     // Disks changed (WM_DEVICECHANGE): the Performance page refills its disk list here, and the System
     // page reloads when AutoSI asks for it and no load runs.
     std::function<void()> OnDisksChanged;
+    // The global hot keys' actions with the window under the mouse cursor and its process: 1 opens the
+    // window explorer on that window, 2 the process monitor of that process (the windows' openers attach
+    // here).
+    std::function<void(DWORD APid, HWND AWindow)> OnWinExplorer;
+    std::function<void(DWORD APid)> OnProcMonitor;
     // The elevation button is shown: the process filter starts at "Logged user processes".
     bool FElevationOffered = false;
     bool SystemLoadRunning = false;
@@ -156,6 +161,7 @@ private:
     // RestorePage: the active page is kept in the layout only while the option is on.
     void RestoreActivePage();
     void DeviceChange();
+    void HotKey(int AId);
     void DeleteStaleThreadDescFiles();
     // Starts the program elevated and, once started, ends this instance.
     void RunAsAdministrator();

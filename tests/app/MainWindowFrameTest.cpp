@@ -182,7 +182,7 @@ TEST(ProgramLifecycle, RestorePageKeepsTheActivePageOnlyWhileOn) {
         }
 }
 
-TEST(ProgramLifecycle, DisplayDpiAndDeviceChangesReachTheJournalAndThePages) {
+TEST(ProgramLifecycle, DisplayDpiDeviceChangesAndHotKeysReachTheirHandlers) {
     TFixture fx;
     bool started = false;
     int disks = 0;
@@ -203,6 +203,23 @@ TEST(ProgramLifecycle, DisplayDpiAndDeviceChangesReachTheJournalAndThePages) {
     EXPECT_TRUE(journalHas(L"DPI changed from 96 to 144"));
     SendMessageW(wnd->Handle(), WM_DEVICECHANGE, 7 /* DBT_DEVNODES_CHANGED */, 0);
     EXPECT_EQ(disks, 1);
+
+    // The hot keys act on the window under the mouse cursor: here the main window of this process.
+    DWORD explorerPid = 0, monitorPid = 0;
+    HWND explored = nullptr;
+    wnd->OnWinExplorer = [&](DWORD APid, HWND AWindow) {
+        explorerPid = APid;
+        explored = AWindow;
+    };
+    wnd->OnProcMonitor = [&](DWORD APid) { monitorPid = APid; };
+    RECT r{};
+    GetWindowRect(wnd->pc.Handle(), &r);
+    ASSERT_TRUE(SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    SendMessageW(wnd->Handle(), WM_HOTKEY, 1, 0);
+    SendMessageW(wnd->Handle(), WM_HOTKEY, 2, 0);
+    EXPECT_EQ(explorerPid, GetCurrentProcessId());
+    EXPECT_EQ(GetAncestor(explored, GA_ROOT), wnd->Handle());
+    EXPECT_EQ(monitorPid, GetCurrentProcessId());
     wnd->ExitProgram();
     DrainQuit();
 }
