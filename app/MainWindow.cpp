@@ -10,7 +10,9 @@
 #include "core/Trim.h"
 #include "platform/Elevation.h"
 #include "platform/LocalTime.h"
+#include "platform/OSName.h"
 #include "platform/OSVersionInfo.h"
+#include "platform/UserLocale.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/PerfCounterSwitch.h"
 #include "platform/PdhQuery.h"
@@ -450,6 +452,21 @@ void Twnd_kq_Main::HotKey(int AId) {
     if (AId == 2 && OnProcMonitor) OnProcMonitor(pid);
 }
 
+void Twnd_kq_Main::SetStatusHints() {
+    const TLocaleFormat& locale = UserLocale();
+    TimeGauge.SetHint(L"Last shutdown: " + FormatLocaleDateTime(TSystemValues::LastShutdown(), locale) +
+                      L"\r\nLast boot: " + FormatLocaleDateTime(TSystemValues::BootTime(), locale));
+    wchar_t user[256] = {};
+    DWORD size = 256;
+    if (!GetUserNameW(user, &size)) user[0] = 0;
+    const TOSVersionNumbers& v = OperatingSystemVersion();
+    wchar_t text[512];
+    std::swprintf(text, 512, L"Version: %u.%u.%u    User: %ls\r\nSession: %ls", v.Major, v.Minor, v.Build,
+                  user, GetSystemMetrics(SM_REMOTESESSION) ? L"Terminal" : L"Local");
+    lOS.SetHint(text);
+    lSes.SetCaption(text);
+}
+
 void Twnd_kq_Main::DeviceChange() {
     if (OnDisksChanged) OnDisksChanged();
     if (Setting(L"AutoSI", false) && !SystemLoadRunning) RefreshSI();
@@ -543,14 +560,9 @@ void Twnd_kq_Main::StartupSection() {
     WriteJournal(L"STARTUP section started");
     FTrayIcon.SetTrayVisible(true);
     if (Setting(L"HideOnMin", false) && Setting(L"StartMin", false)) Hide();
-    // The OS name as the system names itself.
-    wchar_t product[256] = {};
-    DWORD size = sizeof product;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", L"ProductName",
-                     RRF_RT_REG_SZ, nullptr, product, &size) != ERROR_SUCCESS)
-        product[0] = 0;
-    lOS.SetCaption(FArgs.ComputerName + L" - " + product);
-    lStartup.SetCaption(DateTimeToText(TSystemValues::BootTime()));
+    lOS.SetCaption(FArgs.ComputerName + L" - " + OperatingSystemName());
+    lStartup.SetCaption(FormatLocaleDateTime(TSystemValues::BootTime(), UserLocale()));
+    SetStatusHints();
     if (FSysProcMon)
         FSysProcMon->SetOnInterval([this](TSysProcMonThread& ASender) { SysProcMonInterval(ASender); });
     if (FSysProcMon)

@@ -162,6 +162,8 @@ private:
     void RestoreActivePage();
     void DeviceChange();
     void HotKey(int AId);
+    // Hints of the up-time gauge and the OS label; the session label shows the same text.
+    void SetStatusHints();
     void DeleteStaleThreadDescFiles();
     // Starts the program elevated and, once started, ends this instance.
     void RunAsAdministrator();

@@ -98,4 +98,15 @@ std::wstring FormatDatePicture(TDateTime value, std::wstring_view picture, const
     return out;
 }
 
+std::wstring FormatLocaleDateTime(TDateTime value, const TLocaleFormat& locale) {
+    const TDateTimeParts p = DecodeDateTime(value);
+    std::wstring text = FormatShortDate(value, locale) + L" ";
+    AppendNumber(text, p.Hour, 2);
+    text += locale.TimeSeparator;
+    AppendNumber(text, p.Minute, 2);
+    text += locale.TimeSeparator;
+    AppendNumber(text, p.Second, 2);
+    return text;
+}
+
 } // namespace vantora

@@ -191,6 +191,12 @@ TEST(ProgramLifecycle, DisplayDpiDeviceChangesAndHotKeysReachTheirHandlers) {
     wnd->OnDisksChanged = [&] { ++disks; };
     wnd->Start();
     ASSERT_TRUE(PumpUntil([&] { return started; }, 15000));
+    // The header's hints, filled by the start-up section.
+    EXPECT_TRUE(wnd->TimeGauge.Hint().starts_with(L"Last shutdown: ")) << wnd->TimeGauge.Hint();
+    EXPECT_NE(wnd->TimeGauge.Hint().find(L"\r\nLast boot: "), std::wstring::npos);
+    EXPECT_TRUE(wnd->lOS.Hint().starts_with(L"Version: ")) << wnd->lOS.Hint();
+    EXPECT_NE(wnd->lOS.Hint().find(L"\r\nSession: Local"), std::wstring::npos);
+    EXPECT_EQ(wnd->lSes.Caption(), wnd->lOS.Hint());
     auto journalHas = [&](const std::wstring& AText) {
         const auto& lines = wnd->Journal().Lines();
         return std::any_of(lines.begin(), lines.end(),
