@@ -670,6 +670,9 @@ void Twnd_kq_Main::pcCardChange(int ANewPage) {
     const bool filterVisible = ANewPage <= mpNet;
     eFilter.SetVisible(filterVisible);
     bClearFilter.SetVisible(filterVisible);
+    // The session and start labels take the filter's place on the pages without one.
+    for (TLabel* label : {&lSes, &lStartup1, &lStartup})
+        label->SetVisible(!filterVisible);
     bRefresh.SetVisible(ANewPage == mpSes || ANewPage == mpStartup || ANewPage == mpSys || ANewPage == mpNet);
     acRefresh->SetEnabled(ANewPage == mpSes || ANewPage == mpStartup || ANewPage == mpNet ||
                           ANewPage == mpSys);
@@ -864,6 +867,18 @@ void Twnd_kq_Main::UpdateTrayIcon(double ACPU) {
     if (!icon) return;
     FTrayIcon.SetIcon(icon.Get());
     FTrayImage = std::move(icon);
+}
+
+void Twnd_kq_Main::SwitchStyle(bool ADark) {
+    if (ADark == TTheme::Instance().Dark()) return;
+    FCustomStyleChanging = true;
+    const bool notified = FSN;
+    UnregisterSessionNotification();
+    TTheme::Instance().SetDark(ADark);
+    if (notified) RegisterSessionNotification();
+    RegisterHotKeys();
+    SetTheme();
+    FCustomStyleChanging = false;
 }
 
 void Twnd_kq_Main::SetTheme() {

@@ -70,6 +70,9 @@ public:
     void WriteJournal(const std::wstring& AText, bool ANewLine = true) { FJournal.Write(AText, ANewLine); }
     const TDebugJournal& Journal() const noexcept { return FJournal; }
     void SetTheme();
+    // The visual-style switch (DarkMode changed in the Preferences): every window takes the new style in
+    // place; session notifications and hot keys are registered again and the window's own colours applied.
+    void SwitchStyle(bool ADark);
 
     // Minimises every window (and hides it with HideOnMin); restores them; "Exit".
     void MinimizeAll();

@@ -111,15 +111,24 @@ TEST(ProgramLifecycle, JournalHeaderAndPagesOfARunningWindow) {
     EXPECT_EQ(wnd->eFilter.Text(), L"svchost");
     EXPECT_EQ(wnd->FFilter.Proc, L"svchost");
     EXPECT_FALSE(wnd->FTabs[mpDebug]->Visible());
+    // The start and session labels show where the filter does not.
+    EXPECT_FALSE(wnd->lStartup.Visible());
+    wnd->FTabs[mpPerf]->Click();
+    EXPECT_FALSE(wnd->eFilter.Visible());
+    EXPECT_TRUE(wnd->lStartup.Visible());
+    EXPECT_TRUE(wnd->lSes.Visible());
+    wnd->FTabs[mpProc]->Click();
 
     // Screenshots, light and dark.
     PumpUntil([] { return false; }, 300);
     vantora::test::SaveScreenshot(wnd->Handle(), L"main_window_light");
-    TTheme::Instance().SetDark(true);
-    wnd->SetTheme();
+    wnd->SwitchStyle(true);
+    EXPECT_TRUE(TTheme::Instance().Dark());
+    EXPECT_FALSE(wnd->FCustomStyleChanging);
     PumpUntil([] { return false; }, 300);
     vantora::test::SaveScreenshot(wnd->Handle(), L"main_window_dark");
-    TTheme::Instance().SetDark(false);
+    wnd->SwitchStyle(false);
+    EXPECT_FALSE(TTheme::Instance().Dark());
 
     wnd->ExitProgram();
     EXPECT_FALSE(IsWindow(wnd->Handle()));
