@@ -21,6 +21,7 @@
 #include "platform/SystemValues.h"
 #include "ui/Application.h"
 #include "ui/Theme.h"
+#include "ui/TrayIconImage.h"
 
 namespace vantora {
 
@@ -840,33 +841,15 @@ void Twnd_kq_Main::SysProcMonSample(TSysProcMonThread&, TSampleData& AData) {
 }
 
 void Twnd_kq_Main::UpdateTrayIcon(double ACPU) {
-    // The rounded CPU usage drawn into a 16 x 16 icon.
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP color = CreateCompatibleBitmap(screen, 16, 16);
-    HBITMAP mask = CreateBitmap(16, 16, 1, 1, nullptr);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ old = SelectObject(dc, color);
-    RECT r{0, 0, 16, 16};
-    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(0, 0xFF, 0));
-    HFONT font = CreateFontW(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0,
-                             L"Tahoma");
-    HGDIOBJ oldFont = SelectObject(dc, font);
-    const std::wstring text = std::to_wstring(std::lround(ACPU));
-    DrawTextW(dc, text.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    SelectObject(dc, oldFont);
-    DeleteObject(font);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    ICONINFO ii{TRUE, 0, 0, mask, color};
-    TIcon icon(CreateIconIndirect(&ii));
-    DeleteObject(color);
-    DeleteObject(mask);
+    TIcon icon = DrawTextIcon(std::to_wstring(std::lround(ACPU)), 16, 16);
     if (!icon) return;
     FTrayIcon.SetIcon(icon.Get());
-    FTrayImage = std::move(icon);
+    FTrayImage = std::move(icon); // the icon drawn before goes once the new one shows
+}
+
+void Twnd_kq_Main::ResetTrayIcon() {
+    FTrayIcon.SetIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)));
+    FTrayImage.Reset();
 }
 
 void Twnd_kq_Main::SwitchStyle(bool ADark) {

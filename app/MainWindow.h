@@ -70,6 +70,8 @@ public:
     void WriteJournal(const std::wstring& AText, bool ANewLine = true) { FJournal.Write(AText, ANewLine); }
     const TDebugJournal& Journal() const noexcept { return FJournal; }
     void SetTheme();
+    // The application icon again in the tray, once CPUTray is turned off.
+    void ResetTrayIcon();
     // The visual-style switch (DarkMode changed in the Preferences): every window takes the new style in
     // place; session notifications and hot keys are registered again and the window's own colours applied.
     void SwitchStyle(bool ADark);
