@@ -149,7 +149,8 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
       obTabs(&pFilter, {.Align = TAlign::alClient, .Name = L"obTabs"}),
       pc(this, {.Align = TAlign::alClient, .Name = L"pc"}),
       mJournal(CreatePages(), {.Align = TAlign::alClient, .Name = L"mJournal"}), FActions(this),
-      FilterTimer(500, true), FListBehaviours(*this), FArgs(AArgs) {
+      FilterTimer(500, true), FListBehaviours(*this), ilSmall(TImageList::SystemList(false)),
+      ilLarge(TImageList::SystemList(true)), FArgs(AArgs) {
     if (!TApplication::Instance().MainForm()) TApplication::Instance().SetMainForm(this);
     FJournal.OnChange = [this](std::size_t AIndex) {
         if (AIndex + 1 > static_cast<std::size_t>(mJournal.LineCount()) || mJournal.LineCount() == 0 ||
@@ -303,6 +304,21 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
     }
     pc.SetActiveCard(0);
 
+    {
+        wchar_t windows[MAX_PATH] = {}, system[MAX_PATH] = {}, programs[MAX_PATH] = {};
+        GetWindowsDirectoryW(windows, MAX_PATH);
+        GetSystemDirectoryW(system, MAX_PATH);
+        if (!GetEnvironmentVariableW(L"ProgramFiles", programs, MAX_PATH)) programs[0] = 0;
+        const std::wstring win = std::wstring(windows) + L"\\", sys = std::wstring(system) + L"\\";
+        FSystemIcons.Svchost = TImageList::SystemIconIndex(sys + L"svchost.exe");
+        FSystemIcons.Regedit = TImageList::SystemIconIndex(win + L"regedit.exe");
+        if (FSystemIcons.Regedit < 0)
+            FSystemIcons.Regedit = TImageList::SystemIconIndex(sys + L"regedit.exe");
+        FSystemIcons.IExplore =
+            TImageList::SystemIconIndex(std::wstring(programs) + L"\\Internet Explorer\\iexplore.exe");
+        FSystemIcons.TaskSchd = TImageList::SystemIconIndex(sys + L"taskschd.msc");
+        WriteJournal(L"System images retrieved");
+    }
     FElevationOffered = ElevationOffered(GetOSVersion() >= osVista, IsProgramElevated(), IsAdmin());
     bRunAsAdmin.SetVisible(FElevationOffered);
 }

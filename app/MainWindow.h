@@ -15,6 +15,7 @@
 #include "ui/Action.h"
 #include "ui/Button.h"
 #include "ui/CardPanel.h"
+#include "ui/ImageList.h"
 #include "ui/Gauge.h"
 #include "ui/LMForm.h"
 #include "ui/ListBehaviours.h"
@@ -145,6 +146,12 @@ public:
     // here).
     std::function<void(DWORD APid, HWND AWindow)> OnWinExplorer;
     std::function<void(DWORD APid)> OnProcMonitor;
+    // The shell's system icon lists, which the process icon indexes point into, and the icons the autoruns
+    // view shows for services, registry entries, the browser and scheduled tasks.
+    TImageList ilSmall, ilLarge;
+    struct TSystemIcons {
+        int Svchost = -1, Regedit = -1, IExplore = -1, TaskSchd = -1;
+    } FSystemIcons;
     // The elevation button is shown: the process filter starts at "Logged user processes".
     bool FElevationOffered = false;
     bool SystemLoadRunning = false;

@@ -200,6 +200,10 @@ TEST(ProgramLifecycle, DisplayDpiDeviceChangesAndHotKeysReachTheirHandlers) {
     wnd->OnDisksChanged = [&] { ++disks; };
     wnd->Start();
     ASSERT_TRUE(PumpUntil([&] { return started; }, 15000));
+    // The system icon lists are the window's, and the autoruns view's icons are found in them.
+    EXPECT_NE(wnd->ilSmall.Handle(), nullptr);
+    EXPECT_GE(wnd->FSystemIcons.Svchost, 0);
+    EXPECT_LT(wnd->FSystemIcons.Svchost, wnd->ilSmall.Count());
     // The header's hints, filled by the start-up section.
     EXPECT_TRUE(wnd->TimeGauge.Hint().starts_with(L"Last shutdown: ")) << wnd->TimeGauge.Hint();
     EXPECT_NE(wnd->TimeGauge.Hint().find(L"\r\nLast boot: "), std::wstring::npos);
