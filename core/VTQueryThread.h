@@ -65,13 +65,15 @@ public:
     // Threads started by this object that have not ended.
     int Running() const;
 
-private:
+    // Shared with the threads; defined with them.
     struct TState;
+
+private:
     std::shared_ptr<TState> FState;
 };
 
-// True when the batch answer in AResult calls for the back-off: it is empty or holds an error record (a
-// failed request, which carries no hash).
-bool VTQueryNeedsBackOff(const TvtFileReports& AResult);
+// True when the answer AResult to a batch of AHashCount hashes calls for the back-off: it lacks records (an
+// unreadable answer ends the batch) or holds an error record (a refused or failed request carries no hash).
+bool VTQueryNeedsBackOff(const TvtFileReports& AResult, std::size_t AHashCount);
 
 } // namespace vantora

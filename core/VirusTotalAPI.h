@@ -41,7 +41,8 @@ public:
     TvtFileSend scanFile(std::wstring_view AFileName, std::string_view AContent);
 
 private:
-    TvtFileReports RequestReports(const std::vector<std::wstring>& AHash);
+    // Appends the records of one request to AOut; false when it got no readable answer.
+    bool RequestReports(const std::vector<std::wstring>& AHash, TvtFileReports& AOut);
 
     std::shared_ptr<IHttpTransport> FTransport;
     std::wstring FApiKey;
