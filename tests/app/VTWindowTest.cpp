@@ -166,7 +166,7 @@ TEST_F(VTWindow, KnownFileShowsEnginesDialAndLinkToTheService) {
     EXPECT_EQ(wnd->Tree.OnGetText(1, 1), L"2.5");
     EXPECT_EQ(wnd->Tree.OnGetText(1, 2), L"Trojan.Test");
     PumpFor(200);
-    SaveScreenshot(h, L"VTWindow_Found");
+    SaveScreenshot(h, L"vt_report_found");
 
     // Incremental search over the engine rows.
     wnd->Tree.SetFocus();
@@ -208,7 +208,7 @@ TEST_F(VTWindow, UnknownFileGetsLocalHashesAndMayBeSubmittedThroughTheModalCall)
         seen = {dlg->Tree.EmptyText(), dlg->eMD5.Text(),       dlg->eSHA256.Text(),      dlg->eEntropy.Text(),
                 dlg->bWeb.Enabled(),   dlg->bSubmit.Enabled(), dlg->Tree.Nodes().Count()};
         PumpFor(200);
-        SaveScreenshot(wnd, L"VTWindow_NotFound");
+        SaveScreenshot(wnd, L"vt_report_not_found");
         Click(dlg->bOK.Handle());
     });
     TvtFileReport report = Waiting();
