@@ -170,9 +170,10 @@ void Twnd_qrn_VT::StartLoading() {
                 // The service has no report (or refused): the hashes it would have given are made here.
                 r.Report.sha1 = report.sha1;
                 r.Report.md5 = BytesToHex(HashFile(file, kHashMd5, 1024));
-                r.Report.sha256 = BytesToHex(HashFile(file, kHashSha256, 1024));
+                if (!AStop.stop_requested()) r.Report.sha256 = BytesToHex(HashFile(file, kHashSha256, 1024));
             }
-            r.Entropy = FileEntropy(file);
+            // A closed window wants nothing more: large files take a while to read.
+            if (!AStop.stop_requested()) r.Entropy = FileEntropy(file);
         } catch (const std::exception&) {
             r.Report = report;
             r.Report.verbose_msg = L"The report cannot be fetched.";
