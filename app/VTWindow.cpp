@@ -261,11 +261,16 @@ void ShowVirusTotalReport(TForm* AOwner, const std::wstring& AFileName, TvtFileR
     AReport = wnd.Report();
 }
 
-void ShowVirusTotalReport(TForm* AOwner, const std::wstring& AFileName, TvtFileReport& AReport,
-                          const std::wstring& AApiKey) {
-    ShowVirusTotalReport(
-        AOwner, AFileName, AReport,
-        {.ApiKey = AApiKey, .ServiceAddress = {}, .Transport = SystemHttpTransportFactory()});
+TVTReportSource VTServiceSource(std::wstring AApiKey) {
+    return {.ApiKey = std::move(AApiKey), .ServiceAddress = {}, .Transport = SystemHttpTransportFactory()};
+}
+
+void ShowCachedVirusTotalReport(TForm* AOwner, const std::wstring& AFileName, const std::wstring& ASHA1,
+                                TvtFileReportCache& ACache, const TVTReportSource& ASource) {
+    TvtFileReport report = ACache.GetReport(ASHA1);
+    const std::int32_t before = report.response_code;
+    ShowVirusTotalReport(AOwner, AFileName, report, ASource);
+    if (before == vtrcWaiting && report.response_code != vtrcWaiting) ACache.SetReports({report});
 }
 
 } // namespace vantora

@@ -190,7 +190,7 @@ TEST_F(VTWindow, LinksElsewhereThanTheServiceAreNotOffered) {
     }
 }
 
-TEST_F(VTWindow, UnknownFileGetsLocalHashesAndMayBeSubmittedThroughTheModalCall) {
+TEST_F(VTWindow, UnknownFileGetsLocalHashesMayBeSubmittedAndIsCached) {
     FService->Answer = [](const std::wstring&) {
         return Ok(
             std::string(R"({"response_code": 0, "resource": "a9993e364706816aba3e25717850c26c9cd0d89d",)") +
@@ -211,8 +211,8 @@ TEST_F(VTWindow, UnknownFileGetsLocalHashesAndMayBeSubmittedThroughTheModalCall)
         SaveScreenshot(wnd, L"vt_report_not_found");
         Click(dlg->bOK.Handle());
     });
-    TvtFileReport report = Waiting();
-    ShowVirusTotalReport(&FOwner, FFile.Path(), report, Source());
+    TvtFileReportCache cache;
+    ShowCachedVirusTotalReport(&FOwner, FFile.Path(), kSha1, cache, Source());
     ASSERT_TRUE(driver.Ran());
     EXPECT_EQ(seen.EmptyText, std::wstring(kUnknownMessage, kUnknownMessage + sizeof kUnknownMessage - 1));
     EXPECT_EQ(seen.MD5, kMd5);
@@ -221,7 +221,9 @@ TEST_F(VTWindow, UnknownFileGetsLocalHashesAndMayBeSubmittedThroughTheModalCall)
     EXPECT_FALSE(seen.Web);
     EXPECT_TRUE(seen.Submit);
     EXPECT_EQ(seen.Rows, 0);
-    // The caller gets the answer back, under the hash it asked for, to store in its cache.
+    // The answer comes back to the caller, which stores it in the cache under the hash it asked for.
+    ASSERT_EQ(cache.Count(), 1u);
+    const TvtFileReport report = cache.GetReport(kSha1);
     EXPECT_EQ(report.response_code, vtrcNotFound);
     EXPECT_EQ(report.sha1, kSha1);
     EXPECT_EQ(report.md5, kMd5);
