@@ -10,6 +10,7 @@
 #include "tests/app/DialogDriver.h"
 #include "tests/support/Screenshot.h"
 #include "tests/ui/UiTestUtil.h"
+#include "ui/Theme.h"
 
 using namespace vantora;
 using namespace vantora::test;
@@ -167,6 +168,14 @@ TEST_F(VTWindow, KnownFileShowsEnginesDialAndLinkToTheService) {
     EXPECT_EQ(wnd->Tree.OnGetText(1, 2), L"Trojan.Test");
     PumpFor(200);
     SaveScreenshot(h, L"vt_report_found");
+    {
+        struct TLightAgain {
+            ~TLightAgain() { TTheme::Instance().SetDark(false); }
+        } restore;
+        TTheme::Instance().SetDark(true);
+        PumpFor(200);
+        SaveScreenshot(h, L"vt_report_found_dark");
+    }
 
     // Incremental search over the engine rows.
     wnd->Tree.SetFocus();
