@@ -181,6 +181,14 @@ TEST_F(VTWindow, KnownFileShowsEnginesDialAndLinkToTheService) {
     wnd->Tree.SetFocus();
     SendMessageW(wnd->Tree.Handle(), WM_CHAR, L'g', 0);
     EXPECT_EQ(wnd->Tree.FocusedNode(), 2);
+
+    // Opened with the report the cache now holds: nothing is asked again.
+    auto again = Open(wnd->Report(), Source());
+    EXPECT_EQ(FService->Calls, 1);
+    EXPECT_EQ(again->Tree.Nodes().Count(), 3);
+    EXPECT_EQ(again->Wheel.Position(), 1);
+    EXPECT_TRUE(again->bWeb.Enabled());
+    EXPECT_FALSE(again->bSubmit.Enabled());
 }
 
 TEST_F(VTWindow, LinksElsewhereThanTheServiceAreNotOffered) {
