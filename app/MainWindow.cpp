@@ -378,6 +378,7 @@ Twnd_kq_Main::~Twnd_kq_Main() {
     FSysProcMon.reset();
     FSvcListMon.reset();
     FNetConMon.reset();
+    if (FArgs.Debug) SetMonitorThreadStartHook(nullptr);
     if (TApplication::Instance().MainForm() == this) TApplication::Instance().SetMainForm(nullptr);
 }
 
@@ -395,6 +396,10 @@ std::int64_t Twnd_kq_Main::SettingInt(std::wstring_view AName, std::int64_t ADef
 }
 
 void Twnd_kq_Main::CreateMonitors() {
+    if (FArgs.Debug)
+        SetMonitorThreadStartHook([this](const std::wstring& AName) {
+            if (FSysProcMon) FSysProcMon->SetThreadDesc(GetCurrentThreadId(), AName, FTDIFile);
+        });
     FSysProcMon = std::make_unique<TSysProcMonThread>(FSync.get());
     FSysProcMon->SetInterval(
         static_cast<std::uint32_t>(SettingInt(L"RefreshInterval", kDefaultRefreshInterval)));

@@ -48,8 +48,22 @@ TMonitorLoop::~TMonitorLoop() {
     Stop();
 }
 
+namespace {
+
+std::function<void(const std::wstring&)>& ThreadStartHook() {
+    static std::function<void(const std::wstring&)> hook;
+    return hook;
+}
+
+} // namespace
+
+void SetMonitorThreadStartHook(std::function<void(const std::wstring& AName)> AHook) {
+    ThreadStartHook() = std::move(AHook);
+}
+
 void TMonitorLoop::Run(std::shared_ptr<TState> s) {
     using namespace std::chrono;
+    if (const auto hook = ThreadStartHook()) RunGuarded(s->Name, [&] { hook(s->Name); });
     auto terminated = [&] {
         std::lock_guard lock(s->Lock);
         return s->Terminated;

@@ -15,6 +15,10 @@
 
 namespace vantora {
 
+// Runs on each loop's thread as it starts, with the loop's name: the program names its threads with it in
+// debug mode. Set it before any loop starts and clear it after the last one ended.
+void SetMonitorThreadStartHook(std::function<void(const std::wstring& AName)> AHook);
+
 class TMonitorLoop {
 public:
     using TProc = std::function<void()>;

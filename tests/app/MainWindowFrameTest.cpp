@@ -2,6 +2,7 @@
 // close, hide and exit rules. In the same suite as the program runs, so that two main windows never meet.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <tlhelp32.h>
 #include <algorithm>
 #include "app/MainWindow.h"
 #include "core/AppSettings.h"
@@ -275,4 +276,41 @@ TEST(ElevationButton, OfferedUnlessElevatedOrOlderSystemsWithAnAdministrator) {
     for (const auto& c : cases)
         EXPECT_EQ(ElevationOffered(c.Vista, c.Elevated, c.Admin), c.Offered)
             << c.Vista << c.Elevated << c.Admin;
+}
+
+TEST(ProgramLifecycle, DebugSwitchNamesTheMonitorThreads) {
+    TFixture fx;
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    fx.Args.Debug = true;
+    fx.Args.LogFile = std::wstring(temp) + L"vantora_mainwnd_test.log";
+    bool ticked = false;
+    std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
+    wnd->OnFirstTick = [&] { ticked = true; };
+    wnd->Start();
+    ASSERT_TRUE(PumpUntil([&] { return ticked; }, 15000));
+    using TGet = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+    const auto get = reinterpret_cast<TGet>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
+    ASSERT_NE(get, nullptr);
+    std::vector<std::wstring> names;
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 te{sizeof te};
+    for (BOOL ok = Thread32First(snap, &te); ok; ok = Thread32Next(snap, &te)) {
+        if (te.th32OwnerProcessID != GetCurrentProcessId()) continue;
+        HANDLE h = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, te.th32ThreadID);
+        PWSTR text = nullptr;
+        if (h && SUCCEEDED(get(h, &text)) && text) {
+            names.emplace_back(text);
+            LocalFree(text);
+        }
+        if (h) CloseHandle(h);
+    }
+    CloseHandle(snap);
+    for (const wchar_t* name :
+         {L"Main thread", L"TSysProcMonThread", L"TSvcListMonThread", L"TNetConMonThread"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    wnd->ExitProgram();
+    DrainQuit();
+    DeleteFileW(fx.Args.LogFile.c_str());
 }
