@@ -89,4 +89,12 @@ std::wstring FormatDatePicture(TDateTime value, std::wstring_view picture, const
     return out;
 }
 
+std::wstring FormatShortDateTime(TDateTime value, const TLocaleFormat& locale) {
+    const TDateTimeParts p = DecodeDateTime(value);
+    wchar_t time[16];
+    std::swprintf(time, 16, L" %02d:%02d:%02d", p.Hour, p.Minute, p.Second);
+    time[3] = time[6] = locale.TimeSeparator;
+    return FormatShortDate(value, locale) + time;
+}
+
 } // namespace vantora

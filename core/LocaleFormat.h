@@ -45,4 +45,7 @@ inline std::wstring FormatShortDate(TDateTime value, const TLocaleFormat& locale
     return FormatDatePicture(value, locale.ShortDateFormat, locale);
 }
 
+// The locale's short date, a blank and the time as "hh:nn:ss" with the locale's time separator.
+std::wstring FormatShortDateTime(TDateTime value, const TLocaleFormat& locale);
+
 } // namespace vantora
