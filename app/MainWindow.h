@@ -28,6 +28,7 @@
 namespace vantora {
 
 class TLayoutManager;
+class TProcessesPage;
 
 // What start-up hands the main window.
 struct TMainWindowArgs {
@@ -89,6 +90,8 @@ public:
     std::function<void()> OnStartupFinished;
     std::function<void()> OnFirstTick;
 
+    TProcessesPage* ProcessesPage() const noexcept { return FProcPage.get(); }
+
     // Replaces the copy of the sample settings the monitor thread writes with.
     void SetSampleSettings(TSampleSettings ASettings);
 
@@ -122,6 +125,7 @@ protected:
     bool PreTranslateMessage(MSG& AMsg) override;
 
 private:
+    friend class TProcessesPage;
     void CreateMonitors();
     void AfterRestore();
     void StartupSection();
@@ -138,6 +142,7 @@ private:
     TWinControl* CreatePages();
     bool Setting(std::wstring_view AName, bool ADefault);
     std::int64_t SettingInt(std::wstring_view AName, std::int64_t ADefault);
+    std::wstring SettingString(std::wstring_view AName);
 
     TMainWindowArgs FArgs;
     TDebugJournal FJournal;
@@ -147,6 +152,7 @@ private:
     std::unique_ptr<TNetConMonThread> FNetConMon;
     std::unique_ptr<TPerfMonThread> FPerfMon; // only with the performance-data library
     std::vector<TProcessRecord> FPL;
+    std::unique_ptr<TProcessesPage> FProcPage;
     TIcon FTrayImage;
     std::mutex FSampleLock;
     TSampleSettings FSampleSettings;

@@ -1,0 +1,651 @@
+#include "app/ProcessesPage.h"
+#include <lmcons.h>
+#include <shellapi.h>
+#include <algorithm>
+#include "app/AffinityDialog.h"
+#include "app/KillDialog.h"
+#include "app/MainWindow.h"
+#include "app/ProcessWindows.h"
+#include "core/CaseFold.h"
+#include "core/MaxCpuList.h"
+#include "core/PriorityClass.h"
+#include "core/ProcessColumns.h"
+#include "core/ProcessFilter.h"
+#include "core/ProcessTextColor.h"
+#include "core/ProcessTree.h"
+#include "core/ShellLinks.h"
+#include "core/VersionInfo.h"
+#include "engine/ProcessActions.h"
+#include "platform/Elevation.h"
+#include "platform/ProcessControl.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/SystemErrorText.h"
+#include "platform/SystemValues.h"
+#include "ui/MessageBoxes.h"
+#include "ui/Theme.h"
+
+namespace vantora {
+
+namespace {
+
+constexpr wchar_t kRefreshing[] = L"Refreshing...please wait";
+
+TColumnAlign ToAlign(TColumnAlignment AAlign) {
+    return AAlign == calRight ? TColumnAlign::caRight
+                              : (AAlign == calCenter ? TColumnAlign::caCenter : TColumnAlign::caLeft);
+}
+
+// Colours of the CPU chart's series: total, ranks 1 to 5, the rest when stacked.
+constexpr COLORREF kChartColors[7] = {RGB(0xFF, 0xFF, 0x00), RGB(0x00, 0x6A, 0x35), RGB(0x00, 0x80, 0x40),
+                                      RGB(0x00, 0x9B, 0x4E), RGB(0x00, 0xC1, 0x61), RGB(0x00, 0xEA, 0x75),
+                                      RGB(0x9D, 0xFF, 0xCE)};
+constexpr std::size_t kPhantomSeries = 7;
+
+struct TPriorityItem {
+    const wchar_t* Caption;
+    std::uint32_t Class;
+};
+constexpr TPriorityItem kPriorityItems[] = {
+    {L"Realtime", kPriorityRealtime},        {L"High", kPriorityHigh},
+    {L"Above Normal", kPriorityAboveNormal}, {L"Normal", kPriorityNormal},
+    {L"Below Normal", kPriorityBelowNormal}, {L"Idle", kPriorityIdle}};
+
+std::wstring CurrentUserName() {
+    wchar_t name[UNLEN + 1] = {};
+    DWORD size = UNLEN + 1;
+    return GetUserNameW(name, &size) ? std::wstring(name) : std::wstring();
+}
+
+COLORREF ToColorRef(TColorRef AColor) {
+    return static_cast<COLORREF>(AColor);
+}
+
+// The process text of the kill dialog and the error box: "%s (%d)".
+std::wstring ProcessText(const TProcessRecord& ARecord) {
+    return ARecord.Name + L" (" + std::to_wstring(ARecord.PID) + L")";
+}
+
+} // namespace
+
+// ---- TProcessIconView
+
+void TProcessIconView::SetImageIndex(int AIndex) {
+    if (AIndex == FIndex) return;
+    FIndex = AIndex;
+    if (Handle()) InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TProcessIconView::Paint(HDC ADC, const RECT&) {
+    if (FIndex < 0) return;
+    static const TImageList large = TImageList::SystemList(true);
+    const RECT r = {0, 0, Width(), Height()};
+    large.Draw(ADC, FIndex, (r.right - 32) / 2, (r.bottom - 32) / 2);
+}
+
+// ---- TProcessesPage
+
+TProcessesPage::TProcessesPage(Twnd_kq_Main& AMain)
+    : cbProcFilter(&AMain.pFilter,
+                   {.Width = 150, .Height = 200, .Align = TAlign::alRight, .Name = L"cbProcFilter"}),
+      bPMC(&AMain.pFilter,
+           {.Caption = L"Process memory cleanup", .Width = 150, .Align = TAlign::alRight, .Name = L"bPMC"}),
+      ProcTree(&AMain.pc.Card(mpProc), {.Align = TAlign::alClient, .Name = L"ProcTree"}),
+      pProcInfo(&AMain.pc.Card(mpProc), {.Height = 44, .Align = TAlign::alBottom, .Name = L"pProcInfo"}),
+      iProc(&pProcInfo, {.Width = 44, .Align = TAlign::alLeft, .Name = L"iProc"}),
+      pProcText(&pProcInfo, {.Align = TAlign::alClient, .Name = L"pProcText"}),
+      lProcDesc(&pProcText, {.Height = 20, .Align = TAlign::alTop, .Name = L"lProcDesc"}),
+      lProcCompany(&pProcText, {.Height = 20, .Align = TAlign::alTop, .Name = L"lProcCompany"}),
+      pSums(&pProcInfo, {.Width = 250, .Align = TAlign::alRight, .Name = L"pSums"}),
+      lPPBSum(&pSums, {.Caption = L"Process private bytes sum:",
+                       .Height = 20,
+                       .Align = TAlign::alTop,
+                       .Name = L"lPPBSum"}),
+      lPWSSum(
+          &pSums,
+          {.Caption = L"Process working set sum:", .Height = 20, .Align = TAlign::alTop, .Name = L"lPWSSum"}),
+      pCPUUsage(&AMain.pc.Card(mpPerf), {.Align = TAlign::alClient, .Name = L"pCPUUsage"}),
+      pPCList(&pCPUUsage, {.Width = 420, .Align = TAlign::alRight, .Name = L"pPCList"}),
+      lPCList(
+          &pPCList,
+          {.Caption = L"Max CPU processes (10)", .Height = 20, .Align = TAlign::alTop, .Name = L"lPCList"}),
+      PCList(&pPCList, {.Align = TAlign::alClient, .Name = L"PCList"}),
+      CPUPUChart(&pCPUUsage, {.Align = TAlign::alClient, .Name = L"CPUPUChart"}), FActions(&AMain),
+      FMain(AMain), FSmallImages(TImageList::SystemList(false)), FLargeImages(TImageList::SystemList(true)) {
+    FCurrentUser = CurrentUserName();
+    FSync = std::shared_ptr<ISynchronizer>(AMain.FSync.get(), [](ISynchronizer*) {});
+    if (AMain.FArgs.Debug) FPool.SetThreadNamer(TTaskPool::NameCurrentThread);
+
+    for (const wchar_t* item : kProcFilterItems)
+        cbProcFilter.AddItem(item);
+    // The filter starts at the user's own processes whenever the program offers to elevate itself.
+    cbProcFilter.SetItemIndex(!IsProgramElevated() || !IsAdmin() ? pfLoggedUser : pfAllProcesses);
+    bPMC.OnClick = [this] { MemoryCleanup(); };
+
+    CreateColumns();
+    CreateCommands();
+    CreateChart();
+    WireTree();
+    WirePCList();
+    ProcTree.SetEmptyText(kRefreshing);
+    PCList.SetEmptyText(kRefreshing);
+    AMain.RegisterList(ProcTree);
+    AMain.RegisterList(PCList);
+    AMain.RegisterComponent(*acTreeView, {L"Checked"});
+    AMain.RegisterComponent(*pmPCFileDesc, {L"Checked"});
+    AMain.CPGauge.OnDblClick = [this] {
+        if (const TProcessRecord* r = FindProcess(FCPGaugePID))
+            ShowProcessMonitor(&FMain, *r, FMain.FSvcListMon.get(), FMain.FNetConMon.get());
+    };
+    AMain.MPGauge.OnDblClick = [this] {
+        if (const TProcessRecord* r = FindProcess(FMPGaugePID))
+            ShowProcessMonitor(&FMain, *r, FMain.FSvcListMon.get(), FMain.FNetConMon.get());
+    };
+    AMain.IOPGauge.OnDblClick = [this] {
+        if (const TProcessRecord* r = FindProcess(FIOPGaugePID))
+            ShowProcessMonitor(&FMain, *r, FMain.FSvcListMon.get(), FMain.FNetConMon.get());
+    };
+    FocusChanged();
+}
+
+TProcessesPage::~TProcessesPage() = default;
+
+TSysProcMonThread* TProcessesPage::Monitor() const {
+    return FMain.FSysProcMon.get();
+}
+
+void TProcessesPage::CreateColumns() {
+    for (const TListColumnDef& c : kProcessColumns) {
+        const int i = ProcTree.AddColumn(c.Caption, c.Width, ToAlign(c.Align), c.MinWidth);
+        ProcTree.SetColumnVisible(i, c.Visible);
+    }
+    ProcTree.MainColumn = kProcessMainColumn;
+    ProcTree.Images = &FSmallImages;
+    for (const TListColumnDef& c : kMaxCpuColumns) {
+        const int i = PCList.AddColumn(c.Caption, c.Width, ToAlign(c.Align), c.MinWidth);
+        PCList.SetColumnVisible(i, c.Visible);
+    }
+    PCList.MainColumn = mcName;
+    PCList.Images = &FSmallImages;
+    PCList.ShowButtons = PCList.ShowTreeLines = false;
+    PCList.SortOnHeaderClick = false;
+    PCList.HeaderPopupMenu = &pmPCHeader;
+}
+
+void TProcessesPage::CreateCommands() {
+    auto add = [&](const wchar_t* ACaption, const wchar_t* AName, std::function<void()> AOnExecute) {
+        TAction& a = FActions.Add(ACaption, std::move(AOnExecute));
+        a.SetName(AName);
+        return &a;
+    };
+    acTerminate = add(L"Terminate", L"acTerminate", [this] { KillProc(); });
+    acSuspend = add(L"Suspend", L"acSuspend", [this] { SuspendResume(); });
+    acRestart = add(L"Restart", L"acRestart", [this] { RestartProc(); });
+    acMonitor = add(L"Monitor", L"acMonitor", [this] { MonitorProc(); });
+    acWindows = add(L"Windows", L"acWindows", [this] { WindowsProc(); });
+    acPEViewer = add(L"PE Viewer", L"acPEViewer", [this] { PEViewer(); });
+    acVirusTotal = add(L"Virus Total...", L"acVirusTotal", [this] { VirusTotalReport(); });
+    acGoogleSearch = add(L"Google Search", L"acGoogleSearch", [this] { GoogleSearch(); });
+    acGoToLocation = add(L"Go to Location", L"acGoToLocation", [this] { GoToLocation(); });
+    acAffinity = add(L"Affinity...", L"acAffinity", [this] { AffinityProc(); });
+    acTreeView = add(L"Tree view", L"acTreeView", [this] { ToggleTreeView(); });
+    acTreeView->AutoCheck = true;
+    acTreeView->SetChecked(true);
+    acPMC = add(L"Process memory cleanup", L"acPMC", [this] { MemoryCleanup(); });
+    FMain.AddActionList(&FActions);
+
+    pmProc.Add(*acTerminate);
+    pmProc.Add(*acSuspend);
+    pmProc.Add(*acRestart);
+    pmProc.AddSeparator();
+    pmProc.Add(*acMonitor);
+    pmProc.Add(*acWindows);
+    pmProc.Add(*acPEViewer);
+    pmProc.Add(*acVirusTotal);
+    pmProc.AddSeparator();
+    pmProc.Add(*acGoogleSearch);
+    pmProc.Add(*acGoToLocation);
+    pmProc.AddSeparator();
+    miPriority = &pmProc.Add(L"Priority");
+    for (const TPriorityItem& p : kPriorityItems) {
+        TMenuItem& item = miPriority->Add(p.Caption, [this, c = p.Class] { SetPriority(c); });
+        item.Tag = static_cast<int>(p.Class);
+    }
+    pmProc.Add(*acAffinity);
+    pmProc.AddSeparator();
+    pmProc.Add(*acTreeView);
+    pmProc.Add(*acPMC);
+    pmProc.OnPopup = [this] { FocusChanged(); };
+    ProcTree.PopupMenu = &pmProc;
+
+    pmPCFileDesc = &pmPCHeader.Add(L"File Description", [this] {
+        pmPCFileDesc->SetChecked(true);
+        pmPCProcName->SetChecked(false);
+        UpdatePCListNames();
+    });
+    pmPCFileDesc->SetName(L"pmPCFileDesc");
+    pmPCFileDesc->SetOwner(&FMain);
+    pmPCFileDesc->SetChecked(true);
+    pmPCProcName = &pmPCHeader.Add(L"Process name", [this] {
+        pmPCFileDesc->SetChecked(false);
+        pmPCProcName->SetChecked(true);
+        UpdatePCListNames();
+    });
+}
+
+void TProcessesPage::UpdatePCListNames() {
+    pmPCProcName->SetChecked(!pmPCFileDesc->Checked());
+    PCList.Changed();
+}
+
+void TProcessesPage::CreateChart() {
+    static const wchar_t* const titles[7] = {L"CPU", L"PU1", L"PU2", L"PU3", L"PU4", L"PU5", L"Stacked CPU"};
+    for (std::size_t i = 0; i < 7; ++i)
+        CPUPUChart.AddSeries({.Title = titles[i], .Color = kChartColors[i]});
+    CPUPUChart.AddSeries({.Title = L"phantom", .Active = false, .Labels = true});
+    CPUPUChart.SetFixedMax(100);
+    // Stacked: the five busiest processes and the rest add up to the total, which is then not drawn.
+    const bool stacked = FMain.Setting(L"StackedCPUChart", false);
+    CPUPUChart.SetStacked(stacked);
+    CPUPUChart.SetSeriesVisible(0, !stacked);
+    CPUPUChart.SetSeriesVisible(6, stacked);
+    CPUPUChart.HintWindow = &FHint;
+    CPUPUChart.OnHintText = [this](std::size_t AIndex) { return CPUPUChart.Label(kPhantomSeries, AIndex); };
+}
+
+const TProcessRecord* TProcessesPage::RecordOf(int ANode) const {
+    if (!ProcTree.Nodes().Valid(ANode)) return nullptr;
+    const std::uint32_t i = ProcTree.Nodes().Value(ANode);
+    return i < FMain.FPL.size() ? &FMain.FPL[i] : nullptr;
+}
+
+const TProcessRecord* TProcessesPage::FocusedRecord() const {
+    return RecordOf(ProcTree.FocusedNode());
+}
+
+const TProcessRecord* TProcessesPage::FindProcess(std::uint32_t APID) const {
+    for (const TProcessRecord& r : FMain.FPL)
+        if (r.PID == APID) return &r;
+    return nullptr;
+}
+
+int TProcessesPage::NodeOfPID(std::uint32_t APID) const {
+    const TTreeNodes& nodes = ProcTree.Nodes();
+    for (int n = 0; n < nodes.Count(); ++n)
+        if (const TProcessRecord* r = RecordOf(n); r && r->PID == APID) return n;
+    return kNoNode;
+}
+
+void TProcessesPage::WireTree() {
+    ProcTree.OnGetText = [this](int ANode, int AColumn) {
+        const TProcessRecord* r = RecordOf(ANode);
+        return r ? ProcessColumnText(*r, AColumn) : std::wstring();
+    };
+    ProcTree.OnCompare = [this](int A, int B, int AColumn) {
+        const TProcessRecord *a = RecordOf(A), *b = RecordOf(B);
+        return a && b ? CompareProcessColumn(*a, *b, AColumn) : 0;
+    };
+    ProcTree.OnGetCellStyle = [this](int ANode, int, TCellStyle& AStyle) {
+        const TProcessRecord* r = RecordOf(ANode);
+        if (!r) return;
+        const TProcessColorRule rule = ProcessColorRule(*r, ProcTree.Nodes().Selected(ANode), FCurrentUser);
+        // The list's own colours for the normal and the selected rows.
+        if (rule != pcrSelected && rule != pcrNormal)
+            AStyle.Text = ToColorRef(ProcessRuleColor(rule, TTheme::Instance().Dark(), 0, 0));
+    };
+    ProcTree.OnGetImageIndex = [this](int ANode) {
+        const TProcessRecord* r = RecordOf(ANode);
+        return r ? r->_ImageIndex : -1;
+    };
+    ProcTree.OnFocusChanged = [this](int) { FocusChanged(); };
+    ProcTree.OnDblClick = [this](int ANode) {
+        if (ProcTree.Nodes().Valid(ANode)) MonitorProc();
+    };
+    ProcTree.OnEnterKey = [this] { MonitorProc(); };
+    ProcTree.OnDeleteKey = [this] { KillProc(); };
+}
+
+void TProcessesPage::WirePCList() {
+    auto record = [this](int ANode) -> const TProcessRecord* {
+        if (!PCList.Nodes().Valid(ANode)) return nullptr;
+        const std::uint32_t i = PCList.Nodes().Value(ANode);
+        return i < FPCL.size() ? &FPCL[i] : nullptr;
+    };
+    PCList.OnGetText = [this, record](int ANode, int AColumn) {
+        const TProcessRecord* r = record(ANode);
+        return r ? MaxCpuColumnText(*r, AColumn, pmPCFileDesc->Checked()) : std::wstring();
+    };
+    PCList.OnGetCellStyle = [this](int ANode, int AColumn, TCellStyle& AStyle) {
+        if (AColumn != mcCPU) return;
+        const std::uint32_t rank = PCList.Nodes().Value(ANode);
+        if (rank < kChartedRanks) AStyle.Background = kChartColors[rank + 1];
+        if (rank == 0 && !PCList.Nodes().Selected(ANode)) AStyle.Text = RGB(0xFF, 0xFF, 0x00);
+    };
+    PCList.OnGetImageIndex = [record](int ANode) {
+        const TProcessRecord* r = record(ANode);
+        return r ? r->_ImageIndex : -1;
+    };
+    PCList.OnDblClick = [this, record](int ANode) {
+        if (const TProcessRecord* r = record(ANode))
+            ShowProcessMonitor(&FMain, *r, FMain.FSvcListMon.get(), FMain.FNetConMon.get());
+    };
+}
+
+void TProcessesPage::PageChanged(int APage) {
+    const bool procs = APage == mpProc;
+    for (TAction* a : {acTerminate, acSuspend, acRestart, acMonitor, acWindows, acPEViewer, acVirusTotal,
+                       acGoogleSearch, acAffinity, acTreeView})
+        a->SetVisible(procs);
+    miPriority->SetVisible(procs);
+    acGoToLocation->SetVisible(procs || APage == mpSvc);
+    acPMC->SetVisible(procs || APage == mpPerf);
+    bPMC.SetVisible(procs || APage == mpPerf);
+    cbProcFilter.SetVisible(procs);
+}
+
+// ---- The rebuild
+
+void TProcessesPage::SyncExpandedState() {
+    // What the user opened or closed since the last rebuild, by the keys of the records shown then.
+    const TTreeNodes& nodes = ProcTree.Nodes();
+    for (int n = 0; n < nodes.Count(); ++n)
+        if (!nodes.Children(n).empty())
+            if (const TProcessRecord* r = RecordOf(n))
+                FExpanded.Set(TProcessExpandedState::Key(r->PID, r->Name), nodes.Expanded(n));
+}
+
+void TProcessesPage::ApplyTreeMode() {
+    const bool treeView = acTreeView->Checked();
+    ProcTree.ShowButtons = ProcTree.ShowTreeLines = treeView;
+    ProcTree.SortOnHeaderClick = !treeView;
+    if (treeView) {
+        if (ProcTree.SortColumn() >= 0) {
+            FListSortColumn = ProcTree.SortColumn();
+            FListSortDirection = ProcTree.SortDirection();
+            ProcTree.SetSort(-1, FListSortDirection);
+        }
+    } else if (ProcTree.SortColumn() < 0 && FListSortColumn >= 0) {
+        ProcTree.SetSort(FListSortColumn, FListSortDirection);
+    }
+}
+
+void TProcessesPage::Refresh() {
+    TSysProcMonThread* monitor = Monitor();
+    if (!monitor) return;
+    // Reputation queries are collected and started here once the report cache is part of the window.
+    ApplyTreeMode();
+    RebuildTree();
+    RebuildMaxCpu();
+    FMain.FFilter.ProcChanged = false;
+    lPPBSum.SetCaption(L"Process private bytes sum: " +
+                       std::to_wstring(monitor->GetTotalProcessPrivateBytes() >> 20) + L" MB");
+    lPWSSum.SetCaption(L"Process working set sum: " +
+                       std::to_wstring(monitor->GetTotalProcessWorkingSet() >> 20) + L" MB");
+}
+
+void TProcessesPage::RebuildTree() {
+    TSysProcMonThread& monitor = *Monitor();
+    const bool treeView = acTreeView->Checked();
+    if (treeView) SyncExpandedState();
+    std::uint32_t focusedPID = 0;
+    bool hadFocus = false;
+    if (const TProcessRecord* r = FocusedRecord()) focusedPID = r->PID, hadFocus = true;
+    const int topRow = ProcTree.Nodes().TopRow();
+
+    FMain.FPL = monitor.GetProcessList();
+    const std::vector<TProcessRecord>& list = FMain.FPL;
+    const int mode = cbProcFilter.ItemIndex();
+    std::vector<std::uint8_t> passes(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        passes[i] =
+            PassesProcessFilter(list[i], mode, FCurrentUser) && PassesNameFilter(list[i], FMain.FFilter.Proc);
+    const std::vector<TProcessTreeNode> shape = BuildProcessTree(list, passes, treeView);
+
+    const bool collapseServices = !FFirstBuildDone && FMain.Setting(L"CWIP", false);
+    TTreeNodes& nodes = ProcTree.Nodes();
+    ProcTree.BeginRebuild();
+    FExpanded.BeginPass();
+    int target = kNoNode;
+    for (const TProcessTreeNode& e : shape) {
+        const int node = ProcTree.AddNode(e.Parent, e.Index);
+        const TProcessRecord& r = list[e.Index];
+        if (hadFocus && r.PID == focusedPID) target = node;
+        if (!treeView) continue;
+        bool open = FExpanded.Visit(TProcessExpandedState::Key(r.PID, r.Name));
+        if (collapseServices && SameTextNoCase(r.Name, L"services.exe")) {
+            open = false;
+            FExpanded.Set(TProcessExpandedState::Key(r.PID, r.Name), false);
+        }
+        nodes.SetExpanded(node, open);
+    }
+    // A list without the tree leaves the branches as they were: their processes were not seen in tree view.
+    if (treeView) FExpanded.EndPass();
+    ProcTree.EndRebuild();
+
+    if (nodes.Count() > 0) {
+        if (target == kNoNode) target = nodes.NodeAt(0);
+        nodes.ClearSelection();
+        nodes.SetFocused(target);
+        nodes.SetSelected(target, true);
+        if (FMain.FFilter.ProcChanged)
+            nodes.ScrollIntoView(nodes.RowOf(target), true);
+        else
+            nodes.SetTopRow(topRow);
+        ProcTree.Changed();
+        FFirstBuildDone = true;
+    }
+    FMain.FTabs[mpProc]->SetCaption(L"Processes (" + std::to_wstring(nodes.Count()) + L")");
+    ProcTree.SetEmptyText(L"");
+    FocusChanged();
+
+    // The max-process gauges of the header.
+    const TMaxProcessIds ids{monitor.GetMaxCPUUsageProcessID(), monitor.GetMaxMemUsageProcessID(),
+                             monitor.GetMaxIOUsageProcessID()};
+    MEMORYSTATUSEX mem{sizeof mem};
+    const std::uint64_t physical = GlobalMemoryStatusEx(&mem) ? mem.ullTotalPhys : 0;
+    FGauges.Update(list, ids, physical);
+    FCPGaugePID = FGauges.CPU.PID;
+    FMain.CPGauge.SetText(FGauges.CPU.Text);
+    FMain.CPGauge.SetProgress(FGauges.CPU.Progress);
+    if (FGauges.MemoryFound) {
+        FMPGaugePID = FGauges.Memory.PID;
+        FMain.MPGauge.SetText(FGauges.Memory.Text);
+        FMain.MPGauge.SetProgress(FGauges.Memory.Progress);
+    }
+    if (FGauges.IOFound) {
+        FIOPGaugePID = FGauges.IO.PID;
+        if (FGauges.IOMax > FMain.IOPGauge.MaxValue()) {
+            FMain.IOPGauge.SetMaxValue(FGauges.IOMax);
+            FMain.IOPGauge.SetHint(FGauges.IOHint);
+        }
+        FMain.IOPGauge.SetText(FGauges.IO.Text);
+        FMain.IOPGauge.SetProgress(FGauges.IO.Progress);
+    }
+}
+
+void TProcessesPage::RebuildMaxCpu() {
+    TSysProcMonThread& monitor = *Monitor();
+    const std::vector<TProcessRecord>& list = FMain.FPL;
+    std::uint32_t focusedPID = 0;
+    if (PCList.Nodes().Valid(PCList.FocusedNode())) {
+        const std::uint32_t i = PCList.Nodes().Value(PCList.FocusedNode());
+        if (i < FPCL.size()) focusedPID = FPCL[i].PID;
+    }
+    const int topRow = PCList.Nodes().TopRow();
+    const std::vector<std::uint32_t> top = TopCpuIndexes(list);
+    FPCL.clear();
+    for (std::uint32_t i : top)
+        FPCL.push_back(list[i]);
+
+    PCList.BeginRebuild();
+    int target = kNoNode;
+    for (std::uint32_t i = 0; i < FPCL.size(); ++i) {
+        const int node = PCList.AddNode(kNoNode, i);
+        if (focusedPID && FPCL[i].PID == focusedPID) target = node;
+    }
+    PCList.EndRebuild();
+    TTreeNodes& nodes = PCList.Nodes();
+    if (target != kNoNode) {
+        nodes.SetFocused(target);
+        nodes.SetSelected(target, true);
+    }
+    nodes.SetTopRow(topRow);
+    PCList.SetEmptyText(L"");
+    PCList.Changed();
+
+    const TCpuChartPoint point = CpuChartPoint(monitor.GetCPUUsage(), list, top);
+    CPUPUChart.BeginUpdate();
+    CPUPUChart.SetLast(0, point.Total);
+    for (std::size_t rank = 0; rank < kChartedRanks; ++rank)
+        CPUPUChart.SetLast(rank + 1, point.Ranks[rank]);
+    CPUPUChart.SetLast(6, point.Rest);
+    CPUPUChart.SetLastLabel(kPhantomSeries, point.Label);
+    CPUPUChart.Shift();
+    CPUPUChart.EndUpdate();
+}
+
+void TProcessesPage::FocusChanged() {
+    const TProcessRecord* r = FocusedRecord();
+    const bool focused = r != nullptr;
+    for (TAction* a : {acTerminate, acSuspend, acRestart, acMonitor, acWindows, acPEViewer, acVirusTotal,
+                       acGoogleSearch, acGoToLocation, acAffinity})
+        a->SetEnabled(focused);
+    miPriority->SetEnabled(focused);
+    pProcInfo.SetVisible(focused);
+    if (!r) return;
+    acVirusTotal->SetEnabled(!r->SHA1.empty());
+    acRestart->SetEnabled(!r->CommandLine.empty());
+    acSuspend->SetCaption(r->IsSuspended ? L"Resume" : L"Suspend");
+    iProc.SetImageIndex(r->_ImageIndex);
+    std::wstring desc = r->VersionInfo.GetFullDesc(true);
+    lProcDesc.SetCaption(desc.empty() ? BaseNameWithoutExtension(r->Name) : desc);
+    lProcCompany.SetCaption(r->VersionInfo.GetCompany());
+    for (std::size_t i = 0; i < miPriority->Count(); ++i) {
+        TMenuItem& item = (*miPriority)[i];
+        item.SetChecked(static_cast<std::uint32_t>(item.Tag) == r->Priority);
+    }
+}
+
+// ---- Commands
+
+void TProcessesPage::KillProc() {
+    const TProcessRecord* r = FocusedRecord();
+    TSysProcMonThread* monitor = Monitor();
+    if (!r || !monitor) return;
+    const DWORD pid = r->PID;
+    const std::wstring name = r->Name;
+    const auto children = monitor->GetChildProcessIds(pid);
+    const TKillChoice choice = ShowKillDialog(&FMain, ProcessText(*r), static_cast<int>(children.size()));
+    if (!choice.Confirmed) return;
+    struct TOutcome {
+        TTerminateStatus Status;
+        DWORD Error;
+    };
+    FPool.Run(
+        L"KillProcess(" + std::to_wstring(pid) + L")", FSync,
+        [monitor, pid, choice](std::stop_token) {
+            const TTerminateStatus status =
+                TerminateProcessTree(*monitor, pid, choice.Tree, choice.Aggressive);
+            return TOutcome{status, GetLastError()};
+        },
+        [pid, name](TOutcome AOutcome) {
+            if (AOutcome.Status == tsError)
+                ErrorBox(L"Process [" + std::to_wstring(pid) + L"]" + name + L" cannot be terminated.\r\n" +
+                         SystemErrorText(AOutcome.Error));
+        });
+}
+
+void TProcessesPage::SuspendResume() {
+    if (const TProcessRecord* r = FocusedRecord()) SetProcessSuspended(r->PID, !r->IsSuspended);
+}
+
+void TProcessesPage::RestartProc() {
+    const TProcessRecord* r = FocusedRecord();
+    if (!r || r->CommandLine.empty()) return;
+    const TProcessRecord record = *r;
+    if (!ConfirmBox(
+            L"Process will be restarted with the same commandline and working directory, but if it is "
+            L"running under a different user it will be restarted under the current user.\r\nAre you "
+            L"sure you want to continue?"))
+        return;
+    const TRestartResult result = RestartProcess(record);
+    if (!result.Error.empty()) ErrorBox(result.Error);
+}
+
+void TProcessesPage::MonitorProc() {
+    if (const TProcessRecord* r = FocusedRecord())
+        ShowProcessMonitor(&FMain, *r, FMain.FSvcListMon.get(), FMain.FNetConMon.get());
+}
+
+void TProcessesPage::WindowsProc() {
+    if (const TProcessRecord* r = FocusedRecord()) ShowWindowExplorer(&FMain, *r);
+}
+
+void TProcessesPage::PEViewer() {
+    const TProcessRecord* r = FocusedRecord();
+    if (!r) return;
+    const std::wstring viewer = FMain.SettingString(L"PEViewer");
+    if (viewer.empty() || GetFileAttributesW(viewer.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        ShowPreferences(&FMain);
+        return;
+    }
+    RunProcess(viewer, L"\"" + r->ImageName + L"\"", SW_SHOWDEFAULT, 2000, {});
+}
+
+void TProcessesPage::VirusTotalReport() {
+    // The report window comes with the file-reputation work.
+}
+
+void TProcessesPage::GoogleSearch() {
+    const TProcessRecord* r = FocusedRecord();
+    if (!r) return;
+    const std::wstring url = WebSearchUrl(r->Name);
+    ShellExecuteW(FMain.Handle(), L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void TProcessesPage::GoToLocation() {
+    const TProcessRecord* r = FocusedRecord();
+    if (!r) return;
+    if (const auto params = ExplorerSelectParams(r->ImageName)) {
+        wchar_t windir[MAX_PATH] = {};
+        GetWindowsDirectoryW(windir, MAX_PATH);
+        RunProcess(std::wstring(windir) + L"\\explorer.exe", *params, SW_SHOWNORMAL, 0, {});
+    }
+}
+
+void TProcessesPage::SetPriority(std::uint32_t APriorityClass) {
+    if (const TProcessRecord* r = FocusedRecord()) SetProcessPriority(r->PID, APriorityClass);
+}
+
+void TProcessesPage::AffinityProc() {
+    const TProcessRecord* r = FocusedRecord();
+    TSysProcMonThread* monitor = Monitor();
+    if (!r || !monitor) return;
+    const DWORD pid = r->PID;
+    std::uint64_t mask = r->Affinity;
+    if (ShowAffinityDialog(&FMain, mask)) monitor->ChangeAffinity(pid, static_cast<NativeUInt>(mask));
+}
+
+void TProcessesPage::MemoryCleanup() {
+    TSysProcMonThread* monitor = Monitor();
+    if (!monitor) return;
+    std::vector<std::uint32_t> pids;
+    const TTreeNodes& nodes = ProcTree.Nodes();
+    for (int n = 0; n < nodes.Count(); ++n)
+        if (const TProcessRecord* r = RecordOf(n)) pids.push_back(r->PID);
+    if (pids.empty()) return;
+    // Through the monitor's own handles under its lock: no pass runs, and no handle is closed, meanwhile.
+    HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    monitor->EmptyWorkingSets(pids);
+    SetCursor(old);
+}
+
+void TProcessesPage::ToggleTreeView() {
+    FMain.RestoreLayout(ProcTree);
+    if (ProcTree.SortColumn() >= 0) {
+        FListSortColumn = ProcTree.SortColumn();
+        FListSortDirection = ProcTree.SortDirection();
+    }
+    ApplyTreeMode();
+}
+
+} // namespace vantora
