@@ -135,7 +135,7 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
       obTabs(&pFilter, {.Align = TAlign::alClient, .Name = L"obTabs"}),
       pc(this, {.Align = TAlign::alClient, .Name = L"pc"}),
       mJournal(CreatePages(), {.Align = TAlign::alClient, .Name = L"mJournal"}), FActions(this),
-      FilterTimer(500, true), FArgs(AArgs) {
+      FilterTimer(500, true), FListBehaviours(*this), FArgs(AArgs) {
     if (!TApplication::Instance().MainForm()) TApplication::Instance().SetMainForm(this);
     FJournal.OnChange = [this](std::size_t AIndex) {
         if (AIndex + 1 > static_cast<std::size_t>(mJournal.LineCount()) || mJournal.LineCount() == 0 ||
@@ -145,6 +145,10 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
             mJournal.ReplaceLastLine(FJournal.Lines()[AIndex]);
     };
     CloseAction = TCloseAction::caFree;
+    FListBehaviours.OnGetActiveList = [this]() -> TTreeList* {
+        const int page = pc.ActiveCard();
+        return page >= 0 && page < mpCount ? FPageLists[page] : nullptr;
+    };
     FSync = std::make_unique<TUISynchronizer>();
 
     // Header gauges: dark backgrounds, orange, lime and blue fills; the up-time gauge only shows text.
@@ -382,6 +386,15 @@ void Twnd_kq_Main::AfterRestore() {
     SetSampleSettings(std::move(sample));
     pcCardChange(pc.ActiveCard() < 0 ? 0 : pc.ActiveCard());
     SetTheme();
+}
+
+void Twnd_kq_Main::AttachPageList(int APage, TTreeList& AList, TListBehaviourOptions AOptions) {
+    FListBehaviours.Attach(AList, std::move(AOptions));
+    SetPageList(APage, &AList);
+}
+
+void Twnd_kq_Main::SetPageList(int APage, TTreeList* AList) {
+    if (APage >= 0 && APage < mpCount) FPageLists[APage] = AList;
 }
 
 void Twnd_kq_Main::SetSampleSettings(TSampleSettings ASettings) {

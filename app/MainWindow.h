@@ -17,6 +17,7 @@
 #include "ui/CardPanel.h"
 #include "ui/Gauge.h"
 #include "ui/LMForm.h"
+#include "ui/ListBehaviours.h"
 #include "ui/Menu.h"
 #include "ui/OmniBar.h"
 #include "ui/Panel.h"
@@ -95,6 +96,11 @@ public:
     // Replaces the copy of the sample settings the monitor thread writes with.
     void SetSampleSettings(TSampleSettings ASettings);
 
+    // A page's list gets the shared list behaviours; the header menu and the "Layout" submenu act on the
+    // list of the page shown (a page with two lists sets the one shown again when its sub-card changes).
+    void AttachPageList(int APage, TTreeList& AList, TListBehaviourOptions AOptions = {});
+    void SetPageList(int APage, TTreeList* AList);
+
     // Header and frame.
     TPanel pHeader;
     TGaugeEx PowerGauge, CPUGauge, MemGauge, CPGauge, MPGauge, IOPGauge, TimeGauge;
@@ -112,6 +118,7 @@ public:
     TTimer FilterTimer;
     TTrayIcon FTrayIcon;
     TPopupMenu pmTray;
+    TListBehaviours FListBehaviours;
 
     TFilterText FFilter;
     bool FQuitAllowed = true;
@@ -152,6 +159,7 @@ private:
     std::unique_ptr<TNetConMonThread> FNetConMon;
     std::unique_ptr<TPerfMonThread> FPerfMon; // only with the performance-data library
     std::vector<TProcessRecord> FPL;
+    TTreeList* FPageLists[mpCount] = {};
     std::unique_ptr<TProcessesPage> FProcPage;
     TIcon FTrayImage;
     std::mutex FSampleLock;

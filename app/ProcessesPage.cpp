@@ -21,6 +21,7 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/SystemErrorText.h"
 #include "platform/SystemValues.h"
+#include "platform/UserLocale.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Theme.h"
 
@@ -128,8 +129,20 @@ TProcessesPage::TProcessesPage(Twnd_kq_Main& AMain)
     WirePCList();
     ProcTree.SetEmptyText(kRefreshing);
     PCList.SetEmptyText(kRefreshing);
-    AMain.RegisterList(ProcTree);
-    AMain.RegisterList(PCList);
+    AMain.AttachPageList(
+        mpProc, ProcTree,
+        {.LayoutCommands = true, .OnEnter = [this] { MonitorProc(); }, .OnDelete = [this] { KillProc(); }});
+    AMain.AttachPageList(mpPerf, PCList, {.LayoutCommands = true});
+    // The choice of the max-CPU list's name column joins the shared header menu, for the Performance page.
+    TPopupMenu& header = AMain.FListBehaviours.HeaderMenu;
+    miPCSeparator = &header.AddSeparator();
+    pmPCFileDesc = &header.Add(L"File Description", [this] { SetPCListNames(true); });
+    pmPCFileDesc->SetName(L"pmPCFileDesc");
+    pmPCFileDesc->SetOwner(&AMain);
+    pmPCFileDesc->SetChecked(true);
+    pmPCProcName = &header.Add(L"Process name", [this] { SetPCListNames(false); });
+    miLayout = &pmProc.Add(L"Layout");
+    AMain.FListBehaviours.MirrorInto(*miLayout);
     AMain.RegisterComponent(*acTreeView, {L"Checked"});
     AMain.RegisterComponent(*pmPCFileDesc, {L"Checked"});
     AMain.CPGauge.OnDblClick = [this] {
@@ -168,7 +181,6 @@ void TProcessesPage::CreateColumns() {
     PCList.Images = &FSmallImages;
     PCList.ShowButtons = PCList.ShowTreeLines = false;
     PCList.SortOnHeaderClick = false;
-    PCList.HeaderPopupMenu = &pmPCHeader;
 }
 
 void TProcessesPage::CreateCommands() {
@@ -216,24 +228,11 @@ void TProcessesPage::CreateCommands() {
     pmProc.Add(*acPMC);
     pmProc.OnPopup = [this] { FocusChanged(); };
     ProcTree.PopupMenu = &pmProc;
-
-    pmPCFileDesc = &pmPCHeader.Add(L"File Description", [this] {
-        pmPCFileDesc->SetChecked(true);
-        pmPCProcName->SetChecked(false);
-        UpdatePCListNames();
-    });
-    pmPCFileDesc->SetName(L"pmPCFileDesc");
-    pmPCFileDesc->SetOwner(&FMain);
-    pmPCFileDesc->SetChecked(true);
-    pmPCProcName = &pmPCHeader.Add(L"Process name", [this] {
-        pmPCFileDesc->SetChecked(false);
-        pmPCProcName->SetChecked(true);
-        UpdatePCListNames();
-    });
 }
 
-void TProcessesPage::UpdatePCListNames() {
-    pmPCProcName->SetChecked(!pmPCFileDesc->Checked());
+void TProcessesPage::SetPCListNames(bool AFileDescription) {
+    pmPCFileDesc->SetChecked(AFileDescription);
+    pmPCProcName->SetChecked(!AFileDescription);
     PCList.Changed();
 }
 
@@ -278,7 +277,7 @@ int TProcessesPage::NodeOfPID(std::uint32_t APID) const {
 void TProcessesPage::WireTree() {
     ProcTree.OnGetText = [this](int ANode, int AColumn) {
         const TProcessRecord* r = RecordOf(ANode);
-        return r ? ProcessColumnText(*r, AColumn) : std::wstring();
+        return r ? ProcessColumnText(*r, AColumn, UserLocale()) : std::wstring();
     };
     ProcTree.OnCompare = [this](int A, int B, int AColumn) {
         const TProcessRecord *a = RecordOf(A), *b = RecordOf(B);
@@ -300,8 +299,6 @@ void TProcessesPage::WireTree() {
     ProcTree.OnDblClick = [this](int ANode) {
         if (ProcTree.Nodes().Valid(ANode)) MonitorProc();
     };
-    ProcTree.OnEnterKey = [this] { MonitorProc(); };
-    ProcTree.OnDeleteKey = [this] { KillProc(); };
 }
 
 void TProcessesPage::WirePCList() {
@@ -312,7 +309,7 @@ void TProcessesPage::WirePCList() {
     };
     PCList.OnGetText = [this, record](int ANode, int AColumn) {
         const TProcessRecord* r = record(ANode);
-        return r ? MaxCpuColumnText(*r, AColumn, pmPCFileDesc->Checked()) : std::wstring();
+        return r ? MaxCpuColumnText(*r, AColumn, pmPCFileDesc->Checked(), UserLocale()) : std::wstring();
     };
     PCList.OnGetCellStyle = [this](int ANode, int AColumn, TCellStyle& AStyle) {
         if (AColumn != mcCPU) return;
@@ -337,6 +334,9 @@ void TProcessesPage::PageChanged(int APage) {
         a->SetVisible(procs);
     miPriority->SetVisible(procs);
     acGoToLocation->SetVisible(procs || APage == mpSvc);
+    miLayout->SetVisible(procs || APage == mpSvc);
+    for (TMenuItem* item : {miPCSeparator, pmPCFileDesc, pmPCProcName})
+        item->SetVisible(APage == mpPerf);
     acPMC->SetVisible(procs || APage == mpPerf);
     bPMC.SetVisible(procs || APage == mpPerf);
     cbProcFilter.SetVisible(procs);
@@ -442,7 +442,7 @@ void TProcessesPage::RebuildTree() {
                              monitor.GetMaxIOUsageProcessID()};
     MEMORYSTATUSEX mem{sizeof mem};
     const std::uint64_t physical = GlobalMemoryStatusEx(&mem) ? mem.ullTotalPhys : 0;
-    FGauges.Update(list, ids, physical);
+    FGauges.Update(list, ids, physical, UserLocale());
     FCPGaugePID = FGauges.CPU.PID;
     FMain.CPGauge.SetText(FGauges.CPU.Text);
     FMain.CPGauge.SetProgress(FGauges.CPU.Progress);
@@ -492,7 +492,7 @@ void TProcessesPage::RebuildMaxCpu() {
     PCList.SetEmptyText(L"");
     PCList.Changed();
 
-    const TCpuChartPoint point = CpuChartPoint(monitor.GetCPUUsage(), list, top);
+    const TCpuChartPoint point = CpuChartPoint(monitor.GetCPUUsage(), list, top, UserLocale());
     CPUPUChart.BeginUpdate();
     CPUPUChart.SetLast(0, point.Total);
     for (std::size_t rank = 0; rank < kChartedRanks; ++rank)

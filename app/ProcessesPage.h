@@ -99,8 +99,9 @@ public:
         *acGoogleSearch, *acGoToLocation, *acAffinity, *acTreeView, *acPMC;
     TPopupMenu pmProc;
     TMenuItem* miPriority = nullptr;
-    TPopupMenu pmPCHeader;
-    TMenuItem *pmPCFileDesc = nullptr, *pmPCProcName = nullptr;
+    TMenuItem* miLayout = nullptr;
+    // In the window's shared header menu.
+    TMenuItem *miPCSeparator = nullptr, *pmPCFileDesc = nullptr, *pmPCProcName = nullptr;
 
     std::vector<TProcessRecord> FPCL;
     TProcessExpandedState FExpanded;
@@ -120,7 +121,7 @@ private:
     void FocusChanged();
     void SyncExpandedState();
     void ApplyTreeMode();
-    void UpdatePCListNames();
+    void SetPCListNames(bool AFileDescription);
     TSysProcMonThread* Monitor() const;
 
     Twnd_kq_Main& FMain;

@@ -32,6 +32,15 @@ TDateOrder TLocaleFormat::DateOrder() const {
     return doYMD;
 }
 
+void FixDateFormat(TLocaleFormat& AFormat, std::uint32_t ALcid) {
+    constexpr std::uint32_t kSlovak = 1051;
+    if (ALcid == kSlovak && AFormat.DateSeparator == 0) {
+        AFormat.DateSeparator = L'.';
+        AFormat.ShortDateFormat = L"d.M.yyyy";
+    }
+    if (AFormat.ShortDateFormat.find(L'.') != std::wstring::npos) AFormat.DateSeparator = L'.';
+}
+
 const TLocaleFormat& InvariantLocale() {
     static const TLocaleFormat invariant;
     return invariant;

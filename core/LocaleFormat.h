@@ -4,6 +4,7 @@
 // defaults describe an invariant locale (ISO dates, 24-hour times, "." decimals).
 #include "core/DateTime.h"
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,11 @@ struct TLocaleFormat {
     // The order of day, month and year in ShortDateFormat (year-month-day when it names none of them).
     TDateOrder DateOrder() const;
 };
+
+// Mends locales whose date separator the system leaves empty: Slovak (1051) then reads as "d.M.yyyy" with
+// ".", and any short date format written with "." gets "." as its separator, so that dates shown and
+// parsed agree with the format. An empty separator is 0.
+void FixDateFormat(TLocaleFormat& AFormat, std::uint32_t ALcid);
 
 // One shared invariant description, so that defaults cost nothing per call.
 const TLocaleFormat& InvariantLocale();

@@ -193,6 +193,7 @@ void TTreeList::SetSort(int AColumn, int ADirection) {
 void TTreeList::Sort() {
     if (FSortColumn < 0 || !OnCompare) return;
     const int column = FSortColumn;
+    if (OnBeforeSort) OnBeforeSort(column);
     FNodes.Sort([&](int a, int b) { return OnCompare(a, b, column); }, FSortDirection != 0);
     Redraw();
 }

@@ -111,6 +111,8 @@ public:
     std::function<std::wstring(int ANode, int AColumn)> OnGetText;
     std::function<std::uint64_t(std::uint32_t AValue)> OnGetKey;
     std::function<int(int ANodeA, int ANodeB, int AColumn)> OnCompare;
+    // Before each sort with OnCompare (an owner that compares derived keys makes them fresh here).
+    std::function<void(int AColumn)> OnBeforeSort;
     std::function<void(int ANode, int AColumn, TCellStyle& AStyle)> OnGetCellStyle;
     std::function<int(int ANode)> OnGetImageIndex;
     // After a cell is painted (bars drawn over the cell).

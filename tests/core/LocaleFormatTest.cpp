@@ -35,3 +35,27 @@ TEST(LocaleFormat, FormatsDatePictures) {
             << testing::PrintToString(std::wstring(picture));
     EXPECT_EQ(FormatDatePicture(TryEncodeDate(5, 3, 9).value_or(0), L"yyyy y yy", f), L"0005 5 05");
 }
+
+TEST(LocaleFormat, DateSeparatorFixFollowsTheShortDateFormat) {
+    struct TCase {
+        std::uint32_t Lcid;
+        std::wstring Format;
+        wchar_t Separator;
+        std::wstring WantFormat;
+        wchar_t WantSeparator;
+    } cases[] = {
+        {1051, L"d. M. yyyy", 0, L"d.M.yyyy", L'.'},   // Slovak without a separator
+        {1051, L"d/M/yyyy", L'/', L"d/M/yyyy", L'/'},  // a separator of its own stays
+        {1031, L"dd.MM.yyyy", 0, L"dd.MM.yyyy", L'.'}, // a format with "." gets "."
+        {1031, L"dd.MM.yyyy", L'-', L"dd.MM.yyyy", L'.'}, {1033, L"M/d/yyyy", L'/', L"M/d/yyyy", L'/'},
+        {1033, L"M/d/yyyy", 0, L"M/d/yyyy", 0},
+    };
+    for (const TCase& c : cases) {
+        TLocaleFormat f;
+        f.ShortDateFormat = c.Format;
+        f.DateSeparator = c.Separator;
+        FixDateFormat(f, c.Lcid);
+        EXPECT_EQ(f.ShortDateFormat, c.WantFormat) << c.Lcid << L" " << c.Format;
+        EXPECT_EQ(f.DateSeparator, c.WantSeparator) << c.Lcid << L" " << c.Format;
+    }
+}

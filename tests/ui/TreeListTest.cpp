@@ -111,23 +111,6 @@ struct TTreeFixture {
     int TextCalls = 0;
 };
 
-HWND HeaderOf(const TTreeList& AList) {
-    return FindWindowExW(AList.Handle(), nullptr, WC_HEADERW, nullptr);
-}
-
-// Clicks the header item showing column AColumn with the left or right button.
-void ClickHeader(const TTreeList& AList, int AColumn, bool ARight = false) {
-    HWND h = HeaderOf(AList);
-    const auto order = AList.VisibleColumnOrder();
-    const int item = static_cast<int>(std::find(order.begin(), order.end(), AColumn) - order.begin());
-    RECT r{};
-    Header_GetItemRect(h, item, &r);
-    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    SendMessageW(h, ARight ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, ARight ? MK_RBUTTON : MK_LBUTTON, at);
-    SendMessageW(h, ARight ? WM_RBUTTONUP : WM_LBUTTONUP, 0, at);
-    PumpFor(20);
-}
-
 } // namespace
 
 TEST(TreeList, RebuildKeepsFocusExpansionAndScrollAndPaintsOnlyShownRows) {

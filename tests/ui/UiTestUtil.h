@@ -1,12 +1,15 @@
 #pragma once
 // Helpers of the window tests: pumping the UI thread's queue, and collecting what reaches the exception hook.
 #include <windows.h>
+#include <commctrl.h>
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 #include "core/ExceptionHook.h"
 #include "ui/Application.h"
+#include "ui/TreeList.h"
 
 namespace vantora::test {
 
@@ -59,6 +62,23 @@ inline UINT MenuState(HMENU AMenu, UINT APos) {
     mii.fMask = MIIM_STATE;
     GetMenuItemInfoW(AMenu, APos, TRUE, &mii);
     return mii.fState;
+}
+
+inline HWND HeaderOf(const TTreeList& AList) {
+    return FindWindowExW(AList.Handle(), nullptr, WC_HEADERW, nullptr);
+}
+
+// Clicks the header item showing column AColumn with the left or right button.
+inline void ClickHeader(const TTreeList& AList, int AColumn, bool ARight = false) {
+    HWND h = HeaderOf(AList);
+    const auto order = AList.VisibleColumnOrder();
+    const int item = static_cast<int>(std::find(order.begin(), order.end(), AColumn) - order.begin());
+    RECT r{};
+    Header_GetItemRect(h, item, &r);
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    SendMessageW(h, ARight ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, ARight ? MK_RBUTTON : MK_LBUTTON, at);
+    SendMessageW(h, ARight ? WM_RBUTTONUP : WM_LBUTTONUP, 0, at);
+    PumpFor(20);
 }
 
 } // namespace vantora::test
