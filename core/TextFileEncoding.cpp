@@ -1,4 +1,5 @@
 #include "core/TextFileEncoding.h"
+#include "core/Utf8.h"
 #include <cstdint>
 
 namespace vantora {
@@ -7,53 +8,6 @@ namespace {
 
 // wchar_t is UTF-16 on Windows and UTF-32 on Linux, where the core is tested too.
 constexpr bool KWideIsUtf16 = sizeof(wchar_t) == 2;
-
-void AppendCodePoint(std::wstring& out, char32_t cp) {
-    if (KWideIsUtf16 && cp > 0xFFFF) {
-        cp -= 0x10000;
-        out += static_cast<wchar_t>(0xD800 + (cp >> 10));
-        out += static_cast<wchar_t>(0xDC00 + (cp & 0x3FF));
-    } else {
-        out += static_cast<wchar_t>(cp);
-    }
-}
-
-// Decodes bytes as strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF). False, with out
-// unchanged, when any sequence is invalid.
-bool AppendUtf8(std::wstring& out, std::string_view bytes) {
-    std::wstring text;
-    text.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto b0 = static_cast<std::uint8_t>(bytes[i]);
-        if (b0 < 0x80) {
-            text += static_cast<wchar_t>(b0);
-            ++i;
-            continue;
-        }
-        std::size_t len;
-        char32_t cp, min;
-        if ((b0 & 0xE0) == 0xC0) {
-            len = 2, cp = b0 & 0x1F, min = 0x80;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            len = 3, cp = b0 & 0x0F, min = 0x800;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            len = 4, cp = b0 & 0x07, min = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + len > bytes.size()) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto b = static_cast<std::uint8_t>(bytes[i + k]);
-            if ((b & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        AppendCodePoint(text, cp);
-        i += len;
-    }
-    out += text;
-    return true;
-}
 
 std::wstring DecodeUtf16(std::string_view bytes, bool bigEndian) {
     std::wstring out;

@@ -6,6 +6,7 @@
 
 namespace vantora {
 
+inline constexpr unsigned kHashMd5 = 0x8003;    // CALG_MD5
 inline constexpr unsigned kHashSha1 = 0x8004;   // CALG_SHA1
 inline constexpr unsigned kHashSha256 = 0x800C; // CALG_SHA_256
 

@@ -50,6 +50,15 @@ struct TKernelHandleTraits {
 };
 using TKernelHandle = TUniqueHandle<TKernelHandleTraits>;
 
+// Views of file mappings from MapViewOfFile.
+struct TMappedViewTraits {
+    using handle_type = const void*;
+    static handle_type Invalid() noexcept { return nullptr; }
+    static bool IsValid(handle_type h) noexcept { return h != nullptr; }
+    static void Close(handle_type h) noexcept { ::UnmapViewOfFile(h); }
+};
+using TMappedView = TUniqueHandle<TMappedViewTraits>;
+
 struct TRegKeyTraits {
     using handle_type = HKEY;
     static handle_type Invalid() noexcept { return nullptr; }

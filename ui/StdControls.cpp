@@ -33,9 +33,10 @@ bool TLabel::HandleCommand(WORD ACode) {
     return true;
 }
 
-TEdit::TEdit(TWinControl* AParent, const TControlArgs& AArgs)
-    : TNativeControl(AParent, {L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
-                               AArgs.Caption, AArgs.X, AArgs.Y, AArgs.Width, AArgs.Height}) {
+TEdit::TEdit(TWinControl* AParent, const TControlArgs& AArgs, DWORD AExtraStyle)
+    : TNativeControl(AParent,
+                     {L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | AExtraStyle, WS_EX_CLIENTEDGE,
+                      AArgs.Caption, AArgs.X, AArgs.Y, AArgs.Width, AArgs.Height}) {
     ApplyArgs(*this, AArgs);
 }
 

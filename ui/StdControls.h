@@ -14,7 +14,8 @@ public:
 
 class TEdit : public TNativeControl {
 public:
-    TEdit(TWinControl* AParent, const TControlArgs& AArgs);
+    // AExtraStyle: styles fixed at creation (ES_RIGHT, ES_READONLY).
+    TEdit(TWinControl* AParent, const TControlArgs& AArgs, DWORD AExtraStyle = 0);
     std::wstring Text() const { return Caption(); }
     void SetText(const std::wstring& AText) { SetCaption(AText); }
     void SetReadOnly(bool AReadOnly);

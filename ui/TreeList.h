@@ -96,6 +96,7 @@ public:
     void SetGridLines(bool AHorz, bool AVert);
     // Text painted in the middle of the body while there are no rows ("Refreshing...please wait").
     void SetEmptyText(const std::wstring& AText);
+    const std::wstring& EmptyText() const noexcept { return FEmptyText; }
     TImageList* Images = nullptr;
 
     // Geometry, in pixels.

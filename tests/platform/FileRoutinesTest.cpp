@@ -1,4 +1,5 @@
 #include "core/Hex.h"
+#include "platform/FileEntropy.h"
 #include "platform/FileHash.h"
 #include "platform/OSVersionInfo.h"
 #include "platform/PathRoutines.h"
@@ -6,6 +7,8 @@
 #include "platform/VersionResourceFile.h"
 #include "ChildProcess.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <cwctype>
 
 using namespace vantora;
@@ -67,6 +70,26 @@ TEST(FileHash, UnreadableOrEmptyFilesGiveNoDigest) {
     ASSERT_TRUE(writer.Valid());
     EXPECT_EQ(BytesToHex(HashFile(busy.Path(), kHashSha1, 1024)),
               L"A9993E364706816ABA3E25717850C26C9CD0D89D");
+}
+
+TEST(FileHash, Md5OfAKnownText) {
+    TTempFile abc("abc");
+    EXPECT_EQ(BytesToHex(HashFile(abc.Path(), kHashMd5, 1024)), L"900150983CD24FB0D6963F7D28E17F72");
+}
+
+TEST(FileEntropy, MappedContentEmptyAndMissingFiles) {
+    std::string uniform(256 * 16, '\0');
+    for (std::size_t i = 0; i < uniform.size(); ++i)
+        uniform[i] = static_cast<char>(i);
+    EXPECT_DOUBLE_EQ(FileEntropy(TTempFile(uniform).Path()), 8.0);
+    EXPECT_DOUBLE_EQ(FileEntropy(TTempFile(std::string(100, 'x')).Path()), 0.0);
+    EXPECT_DOUBLE_EQ(FileEntropy(TTempFile("").Path()), 0.0);
+    EXPECT_DOUBLE_EQ(FileEntropy(L"C:\\no\\such\\file.exe"), -1.0);
+    // Past the first 32 MiB view: zeros, then 1 MiB of another value, which only a second view sees.
+    std::string big(33u << 20, '\0');
+    std::fill(big.end() - (1 << 20), big.end(), '\x01');
+    const double p = 1.0 / 33, q = 32.0 / 33;
+    EXPECT_NEAR(FileEntropy(TTempFile(big).Path()), -(p * std::log2(p) + q * std::log2(q)), 1e-12);
 }
 
 TEST(VersionResourceFile, ReadsTheChildResourceAndNothingFromOtherFiles) {
