@@ -6,6 +6,7 @@
 #include "app/KillDialog.h"
 #include "app/MainWindow.h"
 #include "app/ProcessWindows.h"
+#include "app/VTWindow.h"
 #include "core/CaseFold.h"
 #include "core/MaxCpuList.h"
 #include "core/PriorityClass.h"
@@ -16,14 +17,16 @@
 #include "core/ShellLinks.h"
 #include "core/VersionInfo.h"
 #include "engine/ProcessActions.h"
+#include "engine/VirusTotalClient.h"
 #include "platform/Elevation.h"
 #include "platform/ProcessControl.h"
 #include "platform/ProcessLauncher.h"
-#include "platform/SystemErrorText.h"
+#include "platform/ErrorText.h"
 #include "platform/SystemValues.h"
 #include "platform/UserLocale.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Theme.h"
+#include "ui/VirusTotalCell.h"
 
 namespace vantora {
 
@@ -88,39 +91,51 @@ void TProcessIconView::Paint(HDC ADC, const RECT&) {
 TProcessesPage::TProcessesPage(Twnd_kq_Main& AMain)
     : cbProcFilter(&AMain.pFilter,
                    {.Width = 150, .Height = 200, .Align = TAlign::alRight, .Name = L"cbProcFilter"}),
-      bPMC(&AMain.pFilter,
-           {.Caption = L"Process memory cleanup", .Width = 150, .Align = TAlign::alRight, .Name = L"bPMC"}),
       ProcTree(&AMain.pc.Card(mpProc), {.Align = TAlign::alClient, .Name = L"ProcTree"}),
-      pProcInfo(&AMain.pc.Card(mpProc), {.Height = 44, .Align = TAlign::alBottom, .Name = L"pProcInfo"}),
+      pProcInfo(&AMain.pc.Card(mpProc),
+                {.Width = 1000, .Height = 44, .Align = TAlign::alBottom, .Name = L"pProcInfo"}),
       iProc(&pProcInfo, {.Width = 44, .Align = TAlign::alLeft, .Name = L"iProc"}),
-      pProcText(&pProcInfo, {.Align = TAlign::alClient, .Name = L"pProcText"}),
-      lProcDesc(&pProcText, {.Height = 20, .Align = TAlign::alTop, .Name = L"lProcDesc"}),
-      lProcCompany(&pProcText, {.Height = 20, .Align = TAlign::alTop, .Name = L"lProcCompany"}),
-      pSums(&pProcInfo, {.Width = 250, .Align = TAlign::alRight, .Name = L"pSums"}),
+      pSums(&pProcInfo, {.Width = 230, .Align = TAlign::alRight, .Name = L"pSums"}),
       lPPBSum(&pSums, {.Caption = L"Process private bytes sum:",
+                       .Y = 2,
                        .Height = 20,
                        .Align = TAlign::alTop,
                        .Name = L"lPPBSum"}),
       lPWSSum(
           &pSums,
           {.Caption = L"Process working set sum:", .Height = 20, .Align = TAlign::alTop, .Name = L"lPWSSum"}),
-      pCPUUsage(&AMain.pc.Card(mpPerf), {.Align = TAlign::alClient, .Name = L"pCPUUsage"}),
-      pPCList(&pCPUUsage, {.Width = 420, .Align = TAlign::alRight, .Name = L"pPCList"}),
-      lPCList(
-          &pPCList,
-          {.Caption = L"Max CPU processes (10)", .Height = 20, .Align = TAlign::alTop, .Name = L"lPCList"}),
+      pPMC(&pProcInfo, {.Width = 170, .Align = TAlign::alRight, .Name = L"pPMC"}),
+      bPMC(&pPMC, {.Caption = L"Process memory cleanup",
+                   .X = 4,
+                   .Y = 9,
+                   .Width = 160,
+                   .Height = 26,
+                   .Name = L"bPMC"}),
+      pProcText(&pProcInfo, {.Align = TAlign::alClient, .Name = L"pProcText"}),
+      lProcDesc(&pProcText, {.Y = 2, .Height = 20, .Align = TAlign::alTop, .Name = L"lProcDesc"}),
+      lProcCompany(&pProcText, {.Height = 20, .Align = TAlign::alTop, .Name = L"lProcCompany"}),
+      // Sized like the card from the start: a docked panel never grows beyond what its parent had for it.
+      pCPUUsage(&AMain.pc.Card(mpPerf),
+                {.Width = 1000, .Height = 600, .Align = TAlign::alClient, .Name = L"pCPUUsage"}),
+      pPCList(&pCPUUsage, {.Width = 420, .Height = 600, .Align = TAlign::alRight, .Name = L"pPCList"}),
+      pPCTop(&pPCList, {.Width = 420, .Height = 30, .Align = TAlign::alTop, .Name = L"pPCTop"}),
+      bPMCPerf(&pPCTop, {.Caption = L"Process memory cleanup",
+                         .Width = 160,
+                         .Align = TAlign::alRight,
+                         .Name = L"bPMCPerf"}),
+      lPCList(&pPCTop, {.Caption = L"Max CPU processes (10)", .Align = TAlign::alClient, .Name = L"lPCList"}),
       PCList(&pPCList, {.Align = TAlign::alClient, .Name = L"PCList"}),
       CPUPUChart(&pCPUUsage, {.Align = TAlign::alClient, .Name = L"CPUPUChart"}), FActions(&AMain),
       FMain(AMain), FSmallImages(TImageList::SystemList(false)), FLargeImages(TImageList::SystemList(true)) {
     FCurrentUser = CurrentUserName();
     FSync = std::shared_ptr<ISynchronizer>(AMain.FSync.get(), [](ISynchronizer*) {});
     if (AMain.FArgs.Debug) FPool.SetThreadNamer(TTaskPool::NameCurrentThread);
+    FVTQueries = std::make_unique<TVTQueries>(AMain.FSync.get(), &FVTCache, SystemHttpTransportFactory());
 
     for (const wchar_t* item : kProcFilterItems)
         cbProcFilter.AddItem(item);
     // The filter starts at the user's own processes whenever the program offers to elevate itself.
     cbProcFilter.SetItemIndex(!IsProgramElevated() || !IsAdmin() ? pfLoggedUser : pfAllProcesses);
-    bPMC.OnClick = [this] { MemoryCleanup(); };
 
     CreateColumns();
     CreateCommands();
@@ -204,6 +219,8 @@ void TProcessesPage::CreateCommands() {
     acTreeView->SetChecked(true);
     acPMC = add(L"Process memory cleanup", L"acPMC", [this] { MemoryCleanup(); });
     FMain.AddActionList(&FActions);
+    bPMC.SetAction(acPMC);
+    bPMCPerf.SetAction(acPMC);
 
     pmProc.Add(*acTerminate);
     pmProc.Add(*acSuspend);
@@ -281,7 +298,10 @@ void TProcessesPage::WireTree() {
     };
     ProcTree.OnCompare = [this](int A, int B, int AColumn) {
         const TProcessRecord *a = RecordOf(A), *b = RecordOf(B);
-        return a && b ? CompareProcessColumn(*a, *b, AColumn) : 0;
+        return a && b ? CompareProcessColumn(
+                            *a, *b, AColumn,
+                            [this](const std::wstring& ASHA1) { return FVTCache.GetResult(ASHA1); })
+                      : 0;
     };
     ProcTree.OnGetCellStyle = [this](int ANode, int, TCellStyle& AStyle) {
         const TProcessRecord* r = RecordOf(ANode);
@@ -294,6 +314,11 @@ void TProcessesPage::WireTree() {
     ProcTree.OnGetImageIndex = [this](int ANode) {
         const TProcessRecord* r = RecordOf(ANode);
         return r ? r->_ImageIndex : -1;
+    };
+    ProcTree.OnAfterCellPaint = [this](HDC ADC, int ANode, int AColumn, const RECT& ACell) {
+        if (AColumn != pcVirusTotal) return;
+        if (const TProcessRecord* r = RecordOf(ANode))
+            PaintReportCell(ADC, ACell, *r, ProcTree.Nodes().Selected(ANode));
     };
     ProcTree.OnFocusChanged = [this](int) { FocusChanged(); };
     ProcTree.OnDblClick = [this](int ANode) {
@@ -317,6 +342,11 @@ void TProcessesPage::WirePCList() {
         if (rank < kChartedRanks) AStyle.Background = kChartColors[rank + 1];
         if (rank == 0 && !PCList.Nodes().Selected(ANode)) AStyle.Text = RGB(0xFF, 0xFF, 0x00);
     };
+    PCList.OnAfterCellPaint = [this, record](HDC ADC, int ANode, int AColumn, const RECT& ACell) {
+        if (AColumn != mcVirusTotal) return;
+        if (const TProcessRecord* r = record(ANode))
+            PaintReportCell(ADC, ACell, *r, PCList.Nodes().Selected(ANode));
+    };
     PCList.OnGetImageIndex = [record](int ANode) {
         const TProcessRecord* r = record(ANode);
         return r ? r->_ImageIndex : -1;
@@ -338,8 +368,15 @@ void TProcessesPage::PageChanged(int APage) {
     for (TMenuItem* item : {miPCSeparator, pmPCFileDesc, pmPCProcName})
         item->SetVisible(APage == mpPerf);
     acPMC->SetVisible(procs || APage == mpPerf);
-    bPMC.SetVisible(procs || APage == mpPerf);
     cbProcFilter.SetVisible(procs);
+    if (APage == mpPerf && !FPCListSized) {
+        // Docked panels shrink to what their parent had while the card was hidden and small.
+        FPCListSized = true;
+        pPCList.SetWidth(pPCList.Scale(420));
+        bPMCPerf.SetWidth(bPMCPerf.Scale(160));
+        pCPUUsage.Realign();
+        pPCTop.Realign();
+    }
 }
 
 // ---- The rebuild
@@ -371,15 +408,43 @@ void TProcessesPage::ApplyTreeMode() {
 void TProcessesPage::Refresh() {
     TSysProcMonThread* monitor = Monitor();
     if (!monitor) return;
-    // Reputation queries are collected and started here once the report cache is part of the window.
     ApplyTreeMode();
     RebuildTree();
+    CollectReputationQueries();
     RebuildMaxCpu();
     FMain.FFilter.ProcChanged = false;
     lPPBSum.SetCaption(L"Process private bytes sum: " +
                        std::to_wstring(monitor->GetTotalProcessPrivateBytes() >> 20) + L" MB");
     lPWSSum.SetCaption(L"Process working set sum: " +
                        std::to_wstring(monitor->GetTotalProcessWorkingSet() >> 20) + L" MB");
+}
+
+void TProcessesPage::CollectReputationQueries() {
+    FReportCells.clear();
+    if (!FMain.Setting(L"VTAQ", false)) return;
+    std::vector<std::wstring> hashes;
+    hashes.reserve(FMain.FPL.size());
+    for (const TProcessRecord& r : FMain.FPL)
+        if (!r.SHA1.empty()) hashes.push_back(r.SHA1);
+    std::vector<std::wstring> unanswered = FVTCache.CollectUnanswered(hashes);
+    if (unanswered.empty() || FVTQueries->Running() > 0) return;
+    const std::wstring key = FMain.SettingString(L"VTApiKey");
+    if (!key.empty()) FVTQueries->StartQuery(key, std::move(unanswered));
+}
+
+void TProcessesPage::PaintReportCell(HDC ADC, const RECT& ACell, const TProcessRecord& ARecord,
+                                     bool ASelected) {
+    if (ARecord.SHA1.empty()) return;
+    auto it = FReportCells.find(ARecord.SHA1);
+    if (it == FReportCells.end()) {
+        const TvtFileReport report = FVTCache.GetReport(ARecord.SHA1);
+        it = FReportCells.emplace(ARecord.SHA1, TReportCell{report.positives, report.total}).first;
+    }
+    const TThemePalette& palette = TTheme::Instance().Palette();
+    const TProcessColorRule rule = ProcessColorRule(ARecord, ASelected, FCurrentUser);
+    const COLORREF text =
+        ToColorRef(ProcessRuleColor(rule, palette.Dark, palette.WindowText, palette.SelectionText));
+    DrawVirusTotalCell(ADC, ACell, it->second.Positives, it->second.Total, text);
 }
 
 void TProcessesPage::RebuildTree() {
@@ -550,7 +615,7 @@ void TProcessesPage::KillProc() {
         [pid, name](TOutcome AOutcome) {
             if (AOutcome.Status == tsError)
                 ErrorBox(L"Process [" + std::to_wstring(pid) + L"]" + name + L" cannot be terminated.\r\n" +
-                         SystemErrorText(AOutcome.Error));
+                         ErrorText(AOutcome.Error));
         });
 }
 
@@ -592,7 +657,18 @@ void TProcessesPage::PEViewer() {
 }
 
 void TProcessesPage::VirusTotalReport() {
-    // The report window comes with the file-reputation work.
+    const TProcessRecord* r = FocusedRecord();
+    if (!r || r->SHA1.empty()) return;
+    // The list is rebuilt while the window is open: what it needs is copied first.
+    const std::wstring image = r->ImageName;
+    TvtFileReport report = FVTCache.GetReport(r->SHA1);
+    const bool waiting = report.response_code == vtrcWaiting;
+    ShowVirusTotalReport(&FMain, image, report, FMain.SettingString(L"VTApiKey"));
+    if (waiting && report.response_code != vtrcWaiting) {
+        FVTCache.SetReports({report});
+        FReportCells.clear();
+        ProcTree.Changed();
+    }
 }
 
 void TProcessesPage::GoogleSearch() {

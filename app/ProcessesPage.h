@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include "core/MaxProcessGauges.h"
 #include "core/ProcessExpandedState.h"
 #include "core/ProcessRecord.h"
+#include "core/VTQueryThread.h"
+#include "core/VirusTotalCache.h"
 #include "ui/Action.h"
 #include "ui/AreaChart.h"
 #include "ui/Button.h"
@@ -76,20 +79,23 @@ public:
     void MemoryCleanup();
     void ToggleTreeView();
 
-    // Header.
+    // Beside the name filter.
     TComboBox cbProcFilter;
-    TButton bPMC;
     // Processes card.
     TTreeList ProcTree;
     TPanel pProcInfo;
     TProcessIconView iProc;
-    TPanel pProcText;
-    TLabel lProcDesc, lProcCompany;
     TPanel pSums;
     TLabel lPPBSum, lPWSSum;
+    TPanel pPMC;
+    TButton bPMC;
+    TPanel pProcText;
+    TLabel lProcDesc, lProcCompany;
     // Performance card.
     TPanel pCPUUsage;
     TPanel pPCList;
+    TPanel pPCTop;
+    TButton bPMCPerf;
     TLabel lPCList;
     TTreeList PCList;
     TAreaChart CPUPUChart;
@@ -103,11 +109,16 @@ public:
     // In the window's shared header menu.
     TMenuItem *miPCSeparator = nullptr, *pmPCFileDesc = nullptr, *pmPCProcName = nullptr;
 
+    // File reports of the images, and the queries that fill them.
+    TvtFileReportCache FVTCache;
+    std::unique_ptr<TVTQueries> FVTQueries;
+
     std::vector<TProcessRecord> FPCL;
     TProcessExpandedState FExpanded;
     TMaxProcessGauges FGauges;
     std::uint32_t FCPGaugePID = 0, FMPGaugePID = 0, FIOPGaugePID = 0;
     bool FFirstBuildDone = false;
+    bool FPCListSized = false;
     std::wstring FCurrentUser;
 
 private:
@@ -122,6 +133,9 @@ private:
     void SyncExpandedState();
     void ApplyTreeMode();
     void SetPCListNames(bool AFileDescription);
+    void CollectReputationQueries();
+    // Paints the report cell of a record's image (ProcTree column 29, PCList column 8).
+    void PaintReportCell(HDC ADC, const RECT& ACell, const TProcessRecord& ARecord, bool ASelected);
     TSysProcMonThread* Monitor() const;
 
     Twnd_kq_Main& FMain;
@@ -129,6 +143,11 @@ private:
     THintWindow FHint;
     TTaskPool FPool{1};
     std::shared_ptr<ISynchronizer> FSync;
+    // Positives and total of the cached report of each image, read once per rebuild for the cells painted.
+    struct TReportCell {
+        int Positives = 0, Total = 0;
+    };
+    std::unordered_map<std::wstring, TReportCell> FReportCells;
     // The list view's sort, kept while the tree shows (the tree has no sort column).
     int FListSortColumn = -1, FListSortDirection = 0;
 };

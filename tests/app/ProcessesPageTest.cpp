@@ -62,7 +62,7 @@ TEST(ProcessesPage, ChildInBothViewsAndTheCommandsActOnIt) {
     PumpUntil([] { return false; }, 2500);
     EXPECT_GT(page.PCList.Nodes().Count(), 0);
     EXPECT_LE(page.PCList.Nodes().Count(), 10);
-    EXPECT_TRUE(page.bPMC.Visible());
+    EXPECT_TRUE(page.bPMCPerf.Visible());
     EXPECT_FALSE(page.cbProcFilter.Visible());
     SaveScreenshot(wnd->Handle(), L"processes_max_cpu");
     wnd->FTabs[mpProc]->Click();
