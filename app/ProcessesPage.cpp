@@ -64,6 +64,14 @@ COLORREF ToColorRef(TColorRef AColor) {
     return static_cast<COLORREF>(AColor);
 }
 
+// Sets a caption only when it changed: reading a window's text back costs a round trip to the window
+// system, twice, on every tick.
+void SetText(TWinControl& AControl, std::wstring& AShown, std::wstring AText) {
+    if (AText == AShown) return;
+    AShown = std::move(AText);
+    AControl.SetCaption(AShown);
+}
+
 // The process text of the kill dialog and the error box: "%s (%d)".
 std::wstring ProcessText(const TProcessRecord& ARecord) {
     return ARecord.Name + L" (" + std::to_wstring(ARecord.PID) + L")";
@@ -128,6 +136,8 @@ TProcessesPage::TProcessesPage(Twnd_kq_Main& AMain)
       CPUPUChart(&pCPUUsage, {.Align = TAlign::alClient, .Name = L"CPUPUChart"}), FActions(&AMain),
       FMain(AMain), FSmallImages(TImageList::SystemList(false)), FLargeImages(TImageList::SystemList(true)) {
     FCurrentUser = CurrentUserName();
+    MEMORYSTATUSEX mem{sizeof mem};
+    FTotalPhysical = GlobalMemoryStatusEx(&mem) ? mem.ullTotalPhys : 0;
     FSync = std::shared_ptr<ISynchronizer>(AMain.FSync.get(), [](ISynchronizer*) {});
     if (AMain.FArgs.Debug) FPool.SetThreadNamer(TTaskPool::NameCurrentThread);
     FVTQueries = std::make_unique<TVTQueries>(AMain.FSync.get(), &FVTCache, SystemHttpTransportFactory());
@@ -413,10 +423,12 @@ void TProcessesPage::Refresh() {
     CollectReputationQueries();
     RebuildMaxCpu();
     FMain.FFilter.ProcChanged = false;
-    lPPBSum.SetCaption(L"Process private bytes sum: " +
-                       std::to_wstring(monitor->GetTotalProcessPrivateBytes() >> 20) + L" MB");
-    lPWSSum.SetCaption(L"Process working set sum: " +
-                       std::to_wstring(monitor->GetTotalProcessWorkingSet() >> 20) + L" MB");
+    SetText(lPPBSum, FShown[0],
+            L"Process private bytes sum: " + std::to_wstring(monitor->GetTotalProcessPrivateBytes() >> 20) +
+                L" MB");
+    SetText(lPWSSum, FShown[1],
+            L"Process working set sum: " + std::to_wstring(monitor->GetTotalProcessWorkingSet() >> 20) +
+                L" MB");
 }
 
 void TProcessesPage::CollectReputationQueries() {
@@ -467,6 +479,7 @@ void TProcessesPage::RebuildTree() {
 
     const bool collapseServices = !FFirstBuildDone && FMain.Setting(L"CWIP", false);
     TTreeNodes& nodes = ProcTree.Nodes();
+    ProcTree.BeginUpdate(); // one repaint, after the focus and the scroll are back
     ProcTree.BeginRebuild();
     FExpanded.BeginPass();
     int target = kNoNode;
@@ -495,19 +508,17 @@ void TProcessesPage::RebuildTree() {
             nodes.ScrollIntoView(nodes.RowOf(target), true);
         else
             nodes.SetTopRow(topRow);
-        ProcTree.Changed();
-        FFirstBuildDone = true;
     }
-    FMain.FTabs[mpProc]->SetCaption(L"Processes (" + std::to_wstring(nodes.Count()) + L")");
-    ProcTree.SetEmptyText(L"");
+    SetText(*FMain.FTabs[mpProc], FShown[2], L"Processes (" + std::to_wstring(nodes.Count()) + L")");
+    if (!FFirstBuildDone) ProcTree.SetEmptyText(L"");
+    ProcTree.EndUpdate();
+    FFirstBuildDone = FFirstBuildDone || nodes.Count() > 0;
     FocusChanged();
 
     // The max-process gauges of the header.
     const TMaxProcessIds ids{monitor.GetMaxCPUUsageProcessID(), monitor.GetMaxMemUsageProcessID(),
                              monitor.GetMaxIOUsageProcessID()};
-    MEMORYSTATUSEX mem{sizeof mem};
-    const std::uint64_t physical = GlobalMemoryStatusEx(&mem) ? mem.ullTotalPhys : 0;
-    FGauges.Update(list, ids, physical, UserLocale());
+    FGauges.Update(list, ids, FTotalPhysical, UserLocale());
     FCPGaugePID = FGauges.CPU.PID;
     FMain.CPGauge.SetText(FGauges.CPU.Text);
     FMain.CPGauge.SetProgress(FGauges.CPU.Progress);
@@ -541,6 +552,7 @@ void TProcessesPage::RebuildMaxCpu() {
     for (std::uint32_t i : top)
         FPCL.push_back(list[i]);
 
+    PCList.BeginUpdate();
     PCList.BeginRebuild();
     int target = kNoNode;
     for (std::uint32_t i = 0; i < FPCL.size(); ++i) {
@@ -554,8 +566,9 @@ void TProcessesPage::RebuildMaxCpu() {
         nodes.SetSelected(target, true);
     }
     nodes.SetTopRow(topRow);
-    PCList.SetEmptyText(L"");
-    PCList.Changed();
+    if (!FPCListFilled) PCList.SetEmptyText(L"");
+    FPCListFilled = true;
+    PCList.EndUpdate();
 
     const TCpuChartPoint point = CpuChartPoint(monitor.GetCPUUsage(), list, top, UserLocale());
     CPUPUChart.BeginUpdate();
@@ -575,15 +588,15 @@ void TProcessesPage::FocusChanged() {
                        acGoogleSearch, acGoToLocation, acAffinity})
         a->SetEnabled(focused);
     miPriority->SetEnabled(focused);
-    pProcInfo.SetVisible(focused);
+    if (focused != FInfoShown) pProcInfo.SetVisible(FInfoShown = focused);
     if (!r) return;
     acVirusTotal->SetEnabled(!r->SHA1.empty());
     acRestart->SetEnabled(!r->CommandLine.empty());
     acSuspend->SetCaption(r->IsSuspended ? L"Resume" : L"Suspend");
     iProc.SetImageIndex(r->_ImageIndex);
     std::wstring desc = r->VersionInfo.GetFullDesc(true);
-    lProcDesc.SetCaption(desc.empty() ? BaseNameWithoutExtension(r->Name) : desc);
-    lProcCompany.SetCaption(r->VersionInfo.GetCompany());
+    SetText(lProcDesc, FShown[3], desc.empty() ? BaseNameWithoutExtension(r->Name) : desc);
+    SetText(lProcCompany, FShown[4], r->VersionInfo.GetCompany());
     for (std::size_t i = 0; i < miPriority->Count(); ++i) {
         TMenuItem& item = (*miPriority)[i];
         item.SetChecked(static_cast<std::uint32_t>(item.Tag) == r->Priority);

@@ -119,7 +119,12 @@ public:
     std::uint32_t FCPGaugePID = 0, FMPGaugePID = 0, FIOPGaugePID = 0;
     bool FFirstBuildDone = false;
     bool FPCListSized = false;
+    bool FPCListFilled = false;
+    bool FInfoShown = true;
+    // The captions last set: sums, tab, description, company.
+    std::wstring FShown[5];
     std::wstring FCurrentUser;
+    std::uint64_t FTotalPhysical = 0;
 
 private:
     void CreateColumns();
