@@ -134,7 +134,7 @@ TProcessesPage::TProcessesPage(Twnd_kq_Main& AMain)
       lPCList(&pPCTop, {.Caption = L"Max CPU processes (10)", .Align = TAlign::alClient, .Name = L"lPCList"}),
       PCList(&pPCList, {.Align = TAlign::alClient, .Name = L"PCList"}),
       CPUPUChart(&pCPUUsage, {.Align = TAlign::alClient, .Name = L"CPUPUChart"}), FActions(&AMain),
-      FMain(AMain), FSmallImages(TImageList::SystemList(false)), FLargeImages(TImageList::SystemList(true)) {
+      FMain(AMain), FSmallImages(TImageList::SystemList(false)) {
     FCurrentUser = CurrentUserName();
     MEMORYSTATUSEX mem{sizeof mem};
     FTotalPhysical = GlobalMemoryStatusEx(&mem) ? mem.ullTotalPhys : 0;

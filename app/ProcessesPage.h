@@ -144,7 +144,7 @@ private:
     TSysProcMonThread* Monitor() const;
 
     Twnd_kq_Main& FMain;
-    TImageList FSmallImages, FLargeImages;
+    TImageList FSmallImages;
     THintWindow FHint;
     TTaskPool FPool{1};
     std::shared_ptr<ISynchronizer> FSync;

@@ -5,6 +5,7 @@
 #include "app/KillDialog.h"
 #include "app/ProcessesPage.h"
 #include "core/PriorityClass.h"
+#include "core/ProcessColumns.h"
 #include "tests/app/DialogDriver.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/platform/ProcChild.h"
@@ -54,8 +55,30 @@ TEST(ProcessesPage, ChildInBothViewsAndTheCommandsActOnIt) {
     wnd->RefreshProcList();
     EXPECT_EQ(ParentRowPID(page, child.Pid()), 0);
     EXPECT_FALSE(page.ProcTree.ShowButtons);
+
+    // A cached report of the child's image: its cell is drawn and the list sorts by the report's result.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const TProcessRecord* r = page.FindProcess(child.Pid());
+            return r && !r->SHA1.empty();
+        },
+        10000));
+    TvtFileReport report;
+    report.sha1 = page.FindProcess(child.Pid())->SHA1;
+    report.response_code = vtrcFound;
+    report.positives = 3;
+    report.total = 70;
+    page.FVTCache.SetReports({report});
+    page.ProcTree.SetColumnVisible(pcVirusTotal, true);
+    page.ProcTree.SetColumnVisible(pcDescription, false);
+    page.ProcTree.SetSort(pcVirusTotal, 1);
+    wnd->RefreshProcList();
+    EXPECT_EQ(page.RecordOf(page.ProcTree.Nodes().NodeAt(0))->PID, child.Pid());
     PumpUntil([] { return false; }, 200);
     SaveScreenshot(wnd->Handle(), L"processes_list");
+    page.ProcTree.SetColumnVisible(pcVirusTotal, false);
+    page.ProcTree.SetColumnVisible(pcDescription, true);
+    page.ProcTree.SetSort(-1, 0);
 
     // The busiest processes and the CPU chart on the Performance page.
     wnd->FTabs[mpPerf]->Click();
