@@ -170,9 +170,10 @@ void Twnd_qrn_VT::StartLoading() {
                 // The service has no report (or refused): the hashes it would have given are made here.
                 r.Report.sha1 = report.sha1;
                 r.Report.md5 = BytesToHex(HashFile(file, kHashMd5, 1024));
-                r.Report.sha256 = BytesToHex(HashFile(file, kHashSha256, 1024));
+                if (!AStop.stop_requested()) r.Report.sha256 = BytesToHex(HashFile(file, kHashSha256, 1024));
             }
-            r.Entropy = FileEntropy(file);
+            // A closed window wants nothing more: large files take a while to read.
+            if (!AStop.stop_requested()) r.Entropy = FileEntropy(file);
         } catch (const std::exception&) {
             r.Report = report;
             r.Report.verbose_msg = L"The report cannot be fetched.";
@@ -260,11 +261,16 @@ void ShowVirusTotalReport(TForm* AOwner, const std::wstring& AFileName, TvtFileR
     AReport = wnd.Report();
 }
 
-void ShowVirusTotalReport(TForm* AOwner, const std::wstring& AFileName, TvtFileReport& AReport,
-                          const std::wstring& AApiKey) {
-    ShowVirusTotalReport(
-        AOwner, AFileName, AReport,
-        {.ApiKey = AApiKey, .ServiceAddress = {}, .Transport = SystemHttpTransportFactory()});
+TVTReportSource VTServiceSource(std::wstring AApiKey) {
+    return {.ApiKey = std::move(AApiKey), .ServiceAddress = {}, .Transport = SystemHttpTransportFactory()};
+}
+
+void ShowCachedVirusTotalReport(TForm* AOwner, const std::wstring& AFileName, const std::wstring& ASHA1,
+                                TvtFileReportCache& ACache, const TVTReportSource& ASource) {
+    TvtFileReport report = ACache.GetReport(ASHA1);
+    const std::int32_t before = report.response_code;
+    ShowVirusTotalReport(AOwner, AFileName, report, ASource);
+    if (before == vtrcWaiting && report.response_code != vtrcWaiting) ACache.SetReports({report});
 }
 
 } // namespace vantora

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include "core/VTQueryThread.h"
+#include "core/VirusTotalCache.h"
 #include "core/VirusTotalReport.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
@@ -92,8 +93,11 @@ private:
 // Callers store it in the cache when it was waiting before and is not any more.
 void ShowVirusTotalReport(TForm* AOwner, const std::wstring& AFileName, TvtFileReport& AReport,
                           const TVTReportSource& ASource);
-// The same against the service itself, with the user's key (the VTApiKey setting of the application).
-void ShowVirusTotalReport(TForm* AOwner, const std::wstring& AFileName, TvtFileReport& AReport,
-                          const std::wstring& AApiKey);
+// The callers' whole duty in one call: the window for the cache's report of ASHA1 (a waiting one when the
+// cache has none); an answer fetched for a waiting report is stored in the cache.
+void ShowCachedVirusTotalReport(TForm* AOwner, const std::wstring& AFileName, const std::wstring& ASHA1,
+                                TvtFileReportCache& ACache, const TVTReportSource& ASource);
+// The service itself over the system's HTTP client, with the user's key (the VTApiKey setting).
+TVTReportSource VTServiceSource(std::wstring AApiKey);
 
 } // namespace vantora

@@ -13,17 +13,13 @@ namespace {
 // Keeps the members in the order the service sends them: the engines of a report are listed that way.
 using TJson = nlohmann::ordered_json;
 
-std::wstring Widen(const std::string& AText) {
-    return WideFromUtf8(AText);
-}
-
 // A member as text: strings as they stand, null or a missing member as empty, other values in their JSON
 // form.
 std::wstring Text(const TJson& AObject, const char* AName) {
     const auto it = AObject.find(AName);
     if (it == AObject.end() || it->is_null()) return {};
-    if (it->is_string()) return Widen(it->get_ref<const std::string&>());
-    return Widen(it->dump(-1, ' ', false, TJson::error_handler_t::replace));
+    if (it->is_string()) return WideFromUtf8(it->get_ref<const std::string&>());
+    return WideFromUtf8(it->dump(-1, ' ', false, TJson::error_handler_t::replace));
 }
 
 std::wstring Permalink(const TJson& AObject) {
@@ -60,7 +56,7 @@ std::vector<TvtAntiVirusItemFile> Scans(const TJson& AObject) {
     if (it == AObject.end() || !it->is_object()) return scans;
     for (const auto& [name, verdict] : it->items()) {
         TvtAntiVirusItemFile& item = scans.emplace_back();
-        item.AVName = Widen(name);
+        item.AVName = WideFromUtf8(name);
         if (!verdict.is_object()) continue;
         const auto detected = verdict.find("detected");
         item.detected = detected != verdict.end() && detected->is_boolean() && detected->get<bool>();

@@ -16,10 +16,11 @@ inline constexpr std::int32_t vtrcFound = 1;       // the service has a report
 inline constexpr std::int32_t vtrcRateLimit = 204; // refused: request rate limit exceeded
 inline constexpr std::int32_t vtrcBadRequest = 400;
 inline constexpr std::int32_t vtrcForbidden = 403;
-// Our own codes for requests that never got an HTTP answer. Negative, so the cache does not count such a
-// report as valid and the hash is asked for again once a key is set or the connection works.
-inline constexpr std::int32_t vtrcNoApiKey = -1;         // no key set: nothing was sent
-inline constexpr std::int32_t vtrcConnectionFailed = -2; // the connection itself failed
+// Our own codes for requests that never got an HTTP answer, beside the waiting marker and clear of the codes
+// the service itself uses (it sends -2 for a file queued for analysis). Negative, so the cache does not count
+// such a report as valid and the hash is asked for again once a key is set or the connection works.
+inline constexpr std::int32_t vtrcNoApiKey = -101;         // no key set: nothing was sent
+inline constexpr std::int32_t vtrcConnectionFailed = -102; // the connection itself failed
 
 struct TvtAntiVirusItemFile {
     std::wstring AVName;

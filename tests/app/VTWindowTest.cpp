@@ -10,6 +10,7 @@
 #include "tests/app/DialogDriver.h"
 #include "tests/support/Screenshot.h"
 #include "tests/ui/UiTestUtil.h"
+#include "ui/Theme.h"
 
 using namespace vantora;
 using namespace vantora::test;
@@ -166,12 +167,28 @@ TEST_F(VTWindow, KnownFileShowsEnginesDialAndLinkToTheService) {
     EXPECT_EQ(wnd->Tree.OnGetText(1, 1), L"2.5");
     EXPECT_EQ(wnd->Tree.OnGetText(1, 2), L"Trojan.Test");
     PumpFor(200);
-    SaveScreenshot(h, L"VTWindow_Found");
+    SaveScreenshot(h, L"vt_report_found");
+    {
+        struct TLightAgain {
+            ~TLightAgain() { TTheme::Instance().SetDark(false); }
+        } restore;
+        TTheme::Instance().SetDark(true);
+        PumpFor(200);
+        SaveScreenshot(h, L"vt_report_found_dark");
+    }
 
     // Incremental search over the engine rows.
     wnd->Tree.SetFocus();
     SendMessageW(wnd->Tree.Handle(), WM_CHAR, L'g', 0);
     EXPECT_EQ(wnd->Tree.FocusedNode(), 2);
+
+    // Opened with the report the cache now holds: nothing is asked again.
+    auto again = Open(wnd->Report(), Source());
+    EXPECT_EQ(FService->Calls, 1);
+    EXPECT_EQ(again->Tree.Nodes().Count(), 3);
+    EXPECT_EQ(again->Wheel.Position(), 1);
+    EXPECT_TRUE(again->bWeb.Enabled());
+    EXPECT_FALSE(again->bSubmit.Enabled());
 }
 
 TEST_F(VTWindow, LinksElsewhereThanTheServiceAreNotOffered) {
@@ -190,7 +207,7 @@ TEST_F(VTWindow, LinksElsewhereThanTheServiceAreNotOffered) {
     }
 }
 
-TEST_F(VTWindow, UnknownFileGetsLocalHashesAndMayBeSubmittedThroughTheModalCall) {
+TEST_F(VTWindow, UnknownFileGetsLocalHashesMayBeSubmittedAndIsCached) {
     FService->Answer = [](const std::wstring&) {
         return Ok(
             std::string(R"({"response_code": 0, "resource": "a9993e364706816aba3e25717850c26c9cd0d89d",)") +
@@ -208,11 +225,11 @@ TEST_F(VTWindow, UnknownFileGetsLocalHashesAndMayBeSubmittedThroughTheModalCall)
         seen = {dlg->Tree.EmptyText(), dlg->eMD5.Text(),       dlg->eSHA256.Text(),      dlg->eEntropy.Text(),
                 dlg->bWeb.Enabled(),   dlg->bSubmit.Enabled(), dlg->Tree.Nodes().Count()};
         PumpFor(200);
-        SaveScreenshot(wnd, L"VTWindow_NotFound");
+        SaveScreenshot(wnd, L"vt_report_not_found");
         Click(dlg->bOK.Handle());
     });
-    TvtFileReport report = Waiting();
-    ShowVirusTotalReport(&FOwner, FFile.Path(), report, Source());
+    TvtFileReportCache cache;
+    ShowCachedVirusTotalReport(&FOwner, FFile.Path(), kSha1, cache, Source());
     ASSERT_TRUE(driver.Ran());
     EXPECT_EQ(seen.EmptyText, std::wstring(kUnknownMessage, kUnknownMessage + sizeof kUnknownMessage - 1));
     EXPECT_EQ(seen.MD5, kMd5);
@@ -221,7 +238,9 @@ TEST_F(VTWindow, UnknownFileGetsLocalHashesAndMayBeSubmittedThroughTheModalCall)
     EXPECT_FALSE(seen.Web);
     EXPECT_TRUE(seen.Submit);
     EXPECT_EQ(seen.Rows, 0);
-    // The caller gets the answer back, under the hash it asked for, to store in its cache.
+    // The answer comes back to the caller, which stores it in the cache under the hash it asked for.
+    ASSERT_EQ(cache.Count(), 1u);
+    const TvtFileReport report = cache.GetReport(kSha1);
     EXPECT_EQ(report.response_code, vtrcNotFound);
     EXPECT_EQ(report.sha1, kSha1);
     EXPECT_EQ(report.md5, kMd5);

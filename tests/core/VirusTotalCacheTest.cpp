@@ -20,7 +20,8 @@ TvtFileReport Answer(std::wstring AResource, std::wstring ASHA1, std::int32_t AC
 
 TEST(VirusTotalCache, OnlyAnswersAndRefusalsCountAsValid) {
     TvtFileReportCache cache;
-    const std::int32_t codes[] = {-100, -1, 0, 1, 200, 201, 203, 204, 205, 400, 403, 500};
+    const std::int32_t codes[] = {vtrcWaiting, vtrcConnectionFailed, 0, 1, 200, 201, 203, 204, 205, 400, 403,
+                                  500};
     const bool valid[] = {false, false, true, true, true, false, false, false, true, true, true, true};
     for (std::int32_t code : codes)
         cache.SetReports({Answer(L"H" + std::to_wstring(code), L"", code)});

@@ -1,5 +1,6 @@
 // The real HTTP client against our own loopback server (tests/engine/reportserver).
 #include "engine/VirusTotalClient.h"
+#include "engine/SysProcMon.h"
 #include "core/VirusTotalAPI.h"
 #include "platform/UniqueHandle.h"
 #include "tests/support/TestSynchronizer.h"
@@ -146,15 +147,25 @@ TEST_F(VirusTotalClient, UploadsAFile) {
     EXPECT_EQ(send.permalink, L"https://127.0.0.1/file/" + name + L"/");
 }
 
-TEST_F(VirusTotalClient, AQueryThreadFillsTheCache) {
+TEST_F(VirusTotalClient, AQueryThreadFillsTheCacheAndNamesItself) {
     TTestUiThread ui;
     TvtFileReportCache cache;
+    TSysProcMonThread monitor(nullptr);
     TVTQueries queries(&ui, &cache, SystemHttpTransportFactory());
     queries.SetServiceAddress(server.Address());
+    // The real naming, watched from inside the thread.
+    TVTQueryHooks hooks = VTQueryThreadDescriptions(monitor, L"");
+    std::wstring named;
+    queries.SetHooks({[&](const std::wstring& AText) {
+                          hooks.Describe(AText);
+                          named = monitor.GetThreadDesc(::GetCurrentThreadId());
+                      },
+                      hooks.Forget});
     ASSERT_TRUE(Eventually([] { return VTQueryThreadsRunning() == 0; }));
     ASSERT_TRUE(queries.StartQuery(L"goodkey", cache.CollectUnanswered({KKnown, KUnknown})));
     ASSERT_TRUE(Eventually([&] { return queries.Running() == 0; }));
     EXPECT_EQ(cache.GetResult(KKnown), L"1/2");
     EXPECT_EQ(cache.GetReport(KUnknown).response_code, 0);
     EXPECT_EQ(cache.IndexOfSHA1(KUnknown), 1);
+    EXPECT_EQ(named, L"TVTQueryThread(2)");
 }
