@@ -7,9 +7,13 @@
 #include "core/CaseFold.h"
 #include "core/FormatDuration.h"
 #include "core/ShortCut.h"
+#include "core/ThreadTexts.h"
 #include "core/Trim.h"
 #include "platform/Elevation.h"
 #include "platform/LocalTime.h"
+#include "platform/OSVersionInfo.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/PerfCounterSwitch.h"
 #include "platform/PdhQuery.h"
 #include "platform/ProcessorQueries.h"
 #include "platform/SystemLibrary.h"
@@ -50,6 +54,11 @@ std::vector<TForm*> ThreadForms() {
     std::vector<TForm*> forms;
     EnumThreadWindows(GetCurrentThreadId(), CollectForm, reinterpret_cast<LPARAM>(&forms));
     return forms;
+}
+
+DWORD CurrentSession() {
+    DWORD session = 0;
+    return ProcessIdToSessionId(GetCurrentProcessId(), &session) ? session : 0;
 }
 
 UINT HotKeyModifiers(TShortCut AShortCut) {
@@ -132,6 +141,9 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
       bClearFilter(&pFilter,
                    {.Caption = L"X", .Width = 26, .Align = TAlign::alRight, .Name = L"bClearFilter"}),
       bRefresh(&pFilter, {.Caption = L"Refresh", .Width = 80, .Align = TAlign::alRight, .Name = L"bRefresh"}),
+      bRunAsAdmin(
+          &pFilter,
+          {.Caption = L"Elevate privileges", .Width = 120, .Align = TAlign::alRight, .Name = L"bRunAsAdmin"}),
       obTabs(&pFilter, {.Align = TAlign::alClient, .Name = L"obTabs"}),
       pc(this, {.Align = TAlign::alClient, .Name = L"pc"}),
       mJournal(CreatePages(), {.Align = TAlign::alClient, .Name = L"mJournal"}), FActions(this),
@@ -176,6 +188,7 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
         L"Refresh", [this] { DoRefresh(); }, TextToShortCut(L"F5"));
     AddActionList(&FActions);
     bRefresh.OnClick = [this] { DoRefresh(); };
+    bRunAsAdmin.OnClick = [this] { RunAsAdministrator(); };
     eFilter.OnChange = [this] { FilterChanged(); };
     FilterTimer.OnTimer = [this] { DoRefresh(); };
     bClearFilter.OnClick = [this] {
@@ -194,6 +207,10 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
     FTrayIcon.TrayMenu = &pmTray;
     FTrayIcon.OnDblClick = [this] { RestoreAll(); };
 
+    OnDisplayChange = [this](int AWidth, int AHeight, int ABitsPerPixel) {
+        WriteJournal(L"Display resolution changed to " + std::to_wstring(AWidth) + L"x" +
+                     std::to_wstring(AHeight) + L"x" + std::to_wstring(ABitsPerPixel));
+    };
     OnCloseQuery = [this](bool& ACanClose) {
         if (!FQuitAllowed) {
             ACanClose = false;
@@ -222,8 +239,10 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
 
     EnablePrivilege(L"SeDebugPrivilege");
     EnablePrivilege(L"SeSecurityPrivilege");
+    ReenablePerformanceCounters();
     FQuitAllowed = true;
     SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
+    DeleteStaleThreadDescFiles();
 
     CreateMonitors();
 
@@ -250,6 +269,7 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
     SetBounds(work.left + (work.right - work.left - width) / 2, work.top, width, work.bottom - work.top);
     if (sizeof(void*) == 8) SetCaption(Caption() + L" 64");
 
+    FTDIFile = ThreadDescFileName(self, CurrentSession(), GetCurrentProcessId());
     const auto interval = static_cast<std::uint32_t>(SettingInt(L"RefreshInterval", kDefaultRefreshInterval));
     FSvcListMon = std::make_unique<TSvcListMonThread>(FSync.get());
     FSvcListMon->SetInterval(interval);
@@ -281,6 +301,24 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
         WriteJournal(L"TPerfMonThread started");
     }
     pc.SetActiveCard(0);
+
+    FElevationOffered = ElevationOffered(GetOSVersion() >= osVista, IsProgramElevated(), IsAdmin());
+    bRunAsAdmin.SetVisible(FElevationOffered);
+}
+
+bool ElevationOffered(bool AVistaOrLater, bool AElevated, bool AIsAdmin) {
+    return (AVistaOrLater && !AElevated) || !AIsAdmin;
+}
+
+void Twnd_kq_Main::RunAsAdministrator() {
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    if (FArgs.ReleaseInstance) FArgs.ReleaseInstance();
+    if (RunAsAdmin(Handle(), self, L"")) {
+        ExitProgram();
+        return;
+    }
+    if (FArgs.ReacquireInstance) FArgs.ReacquireInstance();
 }
 
 TWinControl* Twnd_kq_Main::CreatePages() {
@@ -372,6 +410,7 @@ void Twnd_kq_Main::AfterRestore() {
         });
         SetSystemMenuItemChecked(kStayOnTopCommand, StayOnTop());
     }
+    RestoreActivePage();
     FQuitAllowed = !Setting(L"HideOnClose", false);
     RegisterHotKeys();
     if (FSysProcMon) {
@@ -384,8 +423,48 @@ void Twnd_kq_Main::AfterRestore() {
     sample.ProcFilter =
         ParseSampleProcFilter(SettingText(LayoutManager().StoredValues(), L"SampleProcFilter"));
     SetSampleSettings(std::move(sample));
-    pcCardChange(pc.ActiveCard() < 0 ? 0 : pc.ActiveCard());
+    // A restored page whose tab is hidden gives way to the nearest shown page before it.
+    int page = std::clamp(pc.ActiveCard(), 0, mpCount - 1);
+    while (page > 0 && !FTabs[page]->Visible())
+        --page;
+    for (auto& tab : FTabs)
+        if (tab->TabIndex == page) tab->SetSelected(true);
+    pc.SetActiveCard(page);
+    pcCardChange(page);
     SetTheme();
+}
+
+void Twnd_kq_Main::RestoreActivePage() {
+    if (Setting(L"RestorePage", false)) {
+        RegisterComponent(pc, {L"ActiveCard"});
+        RestoreLayout(pc);
+    } else {
+        LayoutManager().Delete(TLayoutManagerControl::Key(pc));
+    }
+}
+
+void Twnd_kq_Main::DpiChanged(int AOldDpi, int ANewDpi) {
+    WriteJournal(L"DPI changed from " + std::to_wstring(AOldDpi) + L" to " + std::to_wstring(ANewDpi));
+    TLMForm::DpiChanged(AOldDpi, ANewDpi);
+}
+
+void Twnd_kq_Main::DeviceChange() {
+    if (OnDisksChanged) OnDisksChanged();
+    if (Setting(L"AutoSI", false) && !SystemLoadRunning) RefreshSI();
+}
+
+void Twnd_kq_Main::DeleteStaleThreadDescFiles() {
+    // Files left by instances of this session that ended without cleaning up.
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring pattern = ThreadDescFilePattern(self, CurrentSession());
+    const std::wstring folder = pattern.substr(0, pattern.find_last_of(L'\\') + 1);
+    WIN32_FIND_DATAW found;
+    TFindHandle find(FindFirstFileW(pattern.c_str(), &found));
+    if (!find) return;
+    do {
+        DeleteFileW((folder + found.cFileName).c_str());
+    } while (FindNextFileW(find.Get(), &found));
 }
 
 void Twnd_kq_Main::AttachPageList(int APage, TTreeList& AList, TListBehaviourOptions AOptions) {
@@ -415,6 +494,9 @@ LRESULT Twnd_kq_Main::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     case WM_ENDSESSION:
         FQuitAllowed = true;
         Close();
+        break;
+    case WM_DEVICECHANGE:
+        DeviceChange();
         break;
     case WM_HOTKEY:
         // Id 1 opens the window explorer and id 2 the process monitor for the window under the cursor; both
@@ -537,6 +619,7 @@ void Twnd_kq_Main::Shutdown() {
     if (FNetConMon) FNetConMon->Terminate();
     WriteJournal(L"Monitor threads terminated");
     UnregisterSessionNotification();
+    if (!FTDIFile.empty()) DeleteFileW(FTDIFile.c_str());
     if (Handle()) {
         UnregisterHotKey(Handle(), 1);
         UnregisterHotKey(Handle(), 2);

@@ -38,7 +38,15 @@ struct TMainWindowArgs {
     std::wstring LogFile; // empty unless the DEBUG switch is given
     bool Debug = false;
     std::wstring ComputerName; // upper case
+    // Lets go of the single-instance mutex while an elevated copy starts (it must not find this one still
+    // running and end), and takes it again when the copy could not be started.
+    std::function<void()> ReleaseInstance;
+    std::function<void()> ReacquireInstance;
 };
+
+// Whether the "Elevate privileges" button is offered: on an elevated token (or before Vista) only to an
+// account outside the Administrators group, otherwise always.
+bool ElevationOffered(bool AVistaOrLater, bool AElevated, bool AIsAdmin);
 
 // Pages of the card panel, in tab order.
 enum TMainPage { mpProc, mpSvc, mpSes, mpStartup, mpNet, mpIO, mpGPU, mpPerf, mpSys, mpDebug, mpCount };
@@ -108,7 +116,7 @@ public:
     TLabel lOS, lStartup1, lStartup, lSes;
     TPanel pFilter;
     TEdit eFilter;
-    TButton bClearFilter, bRefresh;
+    TButton bClearFilter, bRefresh, bRunAsAdmin;
     TOmniBar obTabs;
     std::vector<std::unique_ptr<TOmniBar>> FTabs;
     TCardPanel pc;
@@ -127,9 +135,17 @@ public:
     bool FSN = false;
     std::uint32_t FCPUCount = 1;
 
+    // Disks changed (WM_DEVICECHANGE): the Performance page refills its disk list here, and the System
+    // page reloads when AutoSI asks for it and no load runs.
+    std::function<void()> OnDisksChanged;
+    // The elevation button is shown: the process filter starts at "Logged user processes".
+    bool FElevationOffered = false;
+    bool SystemLoadRunning = false;
+
 protected:
     LRESULT WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
     bool PreTranslateMessage(MSG& AMsg) override;
+    void DpiChanged(int AOldDpi, int ANewDpi) override;
 
 private:
     friend class TProcessesPage;
@@ -141,6 +157,12 @@ private:
     void UnregisterSessionNotification();
     void Shutdown();
     void pcCardChange(int ANewPage);
+    // RestorePage: the active page is kept in the layout only while the option is on.
+    void RestoreActivePage();
+    void DeviceChange();
+    void DeleteStaleThreadDescFiles();
+    // Starts the program elevated and, once started, ends this instance.
+    void RunAsAdministrator();
     void SelectPage(int APage);
     void ShowDebugPage();
     void DoRefresh();
@@ -160,6 +182,7 @@ private:
     std::unique_ptr<TPerfMonThread> FPerfMon; // only with the performance-data library
     std::vector<TProcessRecord> FPL;
     TTreeList* FPageLists[mpCount] = {};
+    std::wstring FTDIFile; // this instance's thread-description file
     std::unique_ptr<TProcessesPage> FProcPage;
     TIcon FTrayImage;
     std::mutex FSampleLock;

@@ -22,6 +22,7 @@
 #include "platform/ProcessControl.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/ErrorText.h"
+#include "platform/OSVersionInfo.h"
 #include "platform/SystemValues.h"
 #include "platform/UserLocale.h"
 #include "ui/MessageBoxes.h"
@@ -145,7 +146,9 @@ TProcessesPage::TProcessesPage(Twnd_kq_Main& AMain)
     for (const wchar_t* item : kProcFilterItems)
         cbProcFilter.AddItem(item);
     // The filter starts at the user's own processes whenever the program offers to elevate itself.
-    cbProcFilter.SetItemIndex(!IsProgramElevated() || !IsAdmin() ? pfLoggedUser : pfAllProcesses);
+    cbProcFilter.SetItemIndex(ElevationOffered(GetOSVersion() >= osVista, IsProgramElevated(), IsAdmin())
+                                  ? pfLoggedUser
+                                  : pfAllProcesses);
 
     CreateColumns();
     CreateCommands();
@@ -434,6 +437,10 @@ void TProcessesPage::Refresh() {
 void TProcessesPage::CollectReputationQueries() {
     FReportCells.clear();
     if (!FMain.Setting(L"VTAQ", false)) return;
+    if (!FVTHooksSet && FMain.FArgs.Debug && !FMain.FTDIFile.empty()) {
+        FVTHooksSet = true;
+        FVTQueries->SetHooks(VTQueryThreadDescriptions(*Monitor(), FMain.FTDIFile));
+    }
     std::vector<std::wstring> hashes;
     hashes.reserve(FMain.FPL.size());
     for (const TProcessRecord& r : FMain.FPL)
@@ -673,15 +680,11 @@ void TProcessesPage::VirusTotalReport() {
     const TProcessRecord* r = FocusedRecord();
     if (!r || r->SHA1.empty()) return;
     // The list is rebuilt while the window is open: what it needs is copied first.
-    const std::wstring image = r->ImageName;
-    TvtFileReport report = FVTCache.GetReport(r->SHA1);
-    const bool waiting = report.response_code == vtrcWaiting;
-    ShowVirusTotalReport(&FMain, image, report, FMain.SettingString(L"VTApiKey"));
-    if (waiting && report.response_code != vtrcWaiting) {
-        FVTCache.SetReports({report});
-        FReportCells.clear();
-        ProcTree.Changed();
-    }
+    const std::wstring image = r->ImageName, sha1 = r->SHA1;
+    ShowCachedVirusTotalReport(&FMain, image, sha1, FVTCache,
+                               VTServiceSource(FMain.SettingString(L"VTApiKey")));
+    FReportCells.clear();
+    ProcTree.Changed();
 }
 
 void TProcessesPage::GoogleSearch() {

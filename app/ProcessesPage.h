@@ -120,6 +120,7 @@ public:
     bool FFirstBuildDone = false;
     bool FPCListSized = false;
     bool FPCListFilled = false;
+    bool FVTHooksSet = false;
     bool FInfoShown = true;
     // The captions last set: sums, tab, description, company.
     std::wstring FShown[5];

@@ -101,6 +101,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     args.LogFile = debug ? logFile : std::wstring();
     args.Debug = debug;
     args.ComputerName = UpperComputerName();
+    args.ReleaseInstance = [&instance] { instance.Mutex.Reset(); };
+    args.ReacquireInstance = [&instance] { instance = CheckSingleInstance(kInstanceMutexName, 0); };
     int code = 0;
     {
         std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> main(new Twnd_kq_Main(args));

@@ -1,6 +1,7 @@
 // Start-up and idle cost of the program: the time from process start to the end of the first process
 // monitor tick the main window handled (its caption then carries the date and time), and its own CPU use
-// and private bytes after 30 s of idling at the default interval.
+// and private bytes after 30 s of idling at the default interval. An argument names another build of the
+// program to measure the same way (an earlier build, for a comparison within one run).
 #include <windows.h>
 #include <algorithm>
 #include <cstdint>
@@ -47,8 +48,8 @@ TFigures ReadFigures(DWORD APid) {
 
 } // namespace
 
-int wmain() {
-    const std::wstring exe = ProgramPath();
+int wmain(int argc, wchar_t** argv) {
+    const std::wstring exe = argc > 1 ? std::wstring(argv[1]) : ProgramPath();
     std::wstring cmd = L"\"" + exe + L"\"";
     STARTUPINFOW si{sizeof si};
     PROCESS_INFORMATION pi{};

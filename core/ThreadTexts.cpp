@@ -57,4 +57,25 @@ std::vector<std::pair<std::uint32_t, std::wstring>> TThreadTexts::Parse(std::wst
     return items;
 }
 
+namespace {
+
+std::wstring WithoutExtension(std::wstring_view APath) {
+    const std::size_t dot = APath.find_last_of(L'.');
+    const std::size_t slash = APath.find_last_of(L"\\/");
+    if (dot != std::wstring_view::npos && (slash == std::wstring_view::npos || dot > slash))
+        APath = APath.substr(0, dot);
+    return std::wstring(APath);
+}
+
+} // namespace
+
+std::wstring ThreadDescFileName(std::wstring_view AExePath, std::uint32_t ASession, std::uint32_t APid) {
+    return WithoutExtension(AExePath) + L"_" + std::to_wstring(ASession) + L"_" + std::to_wstring(APid) +
+           L".tdi";
+}
+
+std::wstring ThreadDescFilePattern(std::wstring_view AExePath, std::uint32_t ASession) {
+    return WithoutExtension(AExePath) + L"_" + std::to_wstring(ASession) + L"_*.tdi";
+}
+
 } // namespace vantora

@@ -30,4 +30,10 @@ private:
     std::vector<std::pair<std::uint32_t, std::wstring>> FItems;
 };
 
+// The file an instance keeps its thread texts in: the executable's path without its extension, "_", the
+// session id, "_", the process id and ".tdi" ("C:\Tools\QRN64_1_4242.tdi").
+std::wstring ThreadDescFileName(std::wstring_view AExePath, std::uint32_t ASession, std::uint32_t APid);
+// The pattern that matches the files of every instance of a session ("C:\Tools\QRN64_1_*.tdi").
+std::wstring ThreadDescFilePattern(std::wstring_view AExePath, std::uint32_t ASession);
+
 } // namespace vantora

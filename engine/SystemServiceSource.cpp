@@ -10,15 +10,20 @@ namespace {
 
 class TSystemServiceSource final : public IServiceSource {
 public:
+    // The connection to the service manager is kept from pass to pass: opening and closing it were two of
+    // the three calls to the manager in every pass. A failed enumeration drops it, and the next pass opens
+    // a fresh one.
     bool Open() override {
-        FManager = OpenServiceManager(GENERIC_READ);
+        if (!FManager) FManager = OpenServiceManager(GENERIC_READ);
         return FManager.Valid();
     }
-    void Close() override { FManager.Reset(); }
+    void Close() override {}
 
     std::optional<std::vector<TServiceEntry>> Enumerate(std::uint32_t ATypeMask) override {
         if (!FManager) return std::nullopt;
-        return EnumerateServices(FManager.Get(), ATypeMask);
+        auto entries = EnumerateServices(FManager.Get(), ATypeMask);
+        if (!entries) FManager.Reset();
+        return entries;
     }
 
     std::optional<TServiceDetails> QueryDetails(const std::wstring& AName) override {

@@ -3,6 +3,8 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <iphlpapi.h>
+#include <atomic>
+#include <cstddef>
 #include <cstring>
 
 namespace vantora {
@@ -11,16 +13,29 @@ namespace {
 
 using TGetTable = DWORD(WINAPI*)(PVOID, PDWORD, BOOL, ULONG, int, ULONG);
 
-// Reads a table with a first call for its size; the table may grow between the calls, so a few tries.
+// Reads a table; the table may grow between a call that reports its size and the next one, so a few tries.
+// A monitor reads the same table every second: the size that sufficed last time (with room to grow) makes
+// the first call the only one, where a size query first doubled the requests to the system's network
+// driver.
 template <typename Table>
 std::optional<std::vector<std::uint64_t>> ReadTable(const char* AFunction, ULONG AFamily, int AClass) {
-    const auto get = BindSystemFunction<TGetTable>(L"iphlpapi.dll", AFunction);
+    static const auto get = BindSystemFunction<TGetTable>(L"iphlpapi.dll", AFunction);
     if (!get) return std::nullopt;
-    DWORD size = 0;
+    static std::atomic<DWORD> lastSize{0};
+    DWORD size = lastSize.load();
     std::vector<std::uint64_t> buffer;
+    if (size) {
+        size += size / 4 + 1024;
+        buffer.assign(size / sizeof(std::uint64_t) + 1, 0);
+        size = DWORD(buffer.size() * sizeof(std::uint64_t));
+    }
     for (int attempt = 0; attempt < 5; ++attempt) {
         const DWORD result = get(buffer.empty() ? nullptr : buffer.data(), &size, TRUE, AFamily, AClass, 0);
-        if (result == NO_ERROR && !buffer.empty()) return buffer;
+        if (result == NO_ERROR && !buffer.empty()) {
+            const auto* table = reinterpret_cast<const Table*>(buffer.data());
+            lastSize = DWORD(offsetof(Table, table) + table->dwNumEntries * sizeof(table->table[0]));
+            return buffer;
+        }
         if (result != ERROR_INSUFFICIENT_BUFFER && result != NO_ERROR) return std::nullopt;
         buffer.assign(size / sizeof(std::uint64_t) + 1, 0);
         size = DWORD(buffer.size() * sizeof(std::uint64_t));

@@ -10,7 +10,14 @@ namespace {
 
 // The object of a window lives in a window property, so that windows of our own classes and subclassed
 // system controls are found the same way.
-constexpr wchar_t kObjectProp[] = L"Vantora.Object";
+constexpr wchar_t kObjectPropName[] = L"Vantora.Object";
+
+// The property by its atom: a name is looked up in the atom table on every call, a round trip to the window
+// server under Wine, and FromHandle runs for every message the program dispatches.
+LPCWSTR ObjectProp() {
+    static const ATOM atom = GlobalAddAtomW(kObjectPropName);
+    return atom ? MAKEINTATOM(atom) : kObjectPropName;
+}
 
 } // namespace
 
@@ -26,16 +33,16 @@ TWinControl::~TWinControl() {
 }
 
 TWinControl* TWinControl::FromHandle(HWND AWnd) noexcept {
-    return AWnd ? static_cast<TWinControl*>(GetPropW(AWnd, kObjectProp)) : nullptr;
+    return AWnd ? static_cast<TWinControl*>(GetPropW(AWnd, ObjectProp())) : nullptr;
 }
 
 void TWinControl::BindHandle(HWND AWnd) {
     FHandle = AWnd;
-    SetPropW(AWnd, kObjectProp, this);
+    SetPropW(AWnd, ObjectProp(), this);
 }
 
 void TWinControl::UnbindHandle() {
-    if (FHandle) RemovePropW(FHandle, kObjectProp);
+    if (FHandle) RemovePropW(FHandle, ObjectProp());
     FHandle = nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "core/AppSettings.h"
 #include "core/LayoutManager.h"
+#include "core/ThreadTexts.h"
 #include "platform/SettingsStorage.h"
 #include "tests/support/Screenshot.h"
 #include "ui/Application.h"
@@ -149,4 +150,93 @@ TEST(ProgramLifecycle, HideOnCloseHidesAndTrayExitEnds) {
     MSG msg;
     EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the program's loop ends";
     DrainQuit();
+}
+
+TEST(ProgramLifecycle, RestorePageKeepsTheActivePageOnlyWhileOn) {
+    // Page 6 (GPU) is hidden without the GPU counter: a restored hidden page gives way to the nearest shown
+    // one before it.
+    for (const int chosen : {mpStartup, mpGPU})
+        for (const bool on : {true, false}) {
+            TFixture fx(on ? "[Settings]\r\nRestorePage=1\r\n" : "");
+            int expected = 0;
+            for (int round = 0; round < 2; ++round) {
+                bool started = false;
+                std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
+                wnd->OnStartupFinished = [&] { started = true; };
+                wnd->Start();
+                ASSERT_TRUE(PumpUntil([&] { return started; }, 15000));
+                if (round == 0) {
+                    EXPECT_EQ(wnd->pc.ActiveCard(), mpProc);
+                    wnd->FTabs[chosen]->OnClick();
+                    ASSERT_EQ(wnd->pc.ActiveCard(), chosen);
+                    expected = chosen;
+                    while (expected > 0 && !wnd->FTabs[expected]->Visible())
+                        --expected;
+                } else {
+                    EXPECT_EQ(wnd->pc.ActiveCard(), on ? expected : mpProc) << chosen << " " << on;
+                    EXPECT_TRUE(wnd->FTabs[wnd->pc.ActiveCard()]->Selected());
+                }
+                wnd->ExitProgram();
+                DrainQuit();
+            }
+        }
+}
+
+TEST(ProgramLifecycle, DisplayDpiAndDeviceChangesReachTheJournalAndThePages) {
+    TFixture fx;
+    bool started = false;
+    int disks = 0;
+    std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
+    wnd->OnStartupFinished = [&] { started = true; };
+    wnd->OnDisksChanged = [&] { ++disks; };
+    wnd->Start();
+    ASSERT_TRUE(PumpUntil([&] { return started; }, 15000));
+    auto journalHas = [&](const std::wstring& AText) {
+        const auto& lines = wnd->Journal().Lines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::wstring& l) { return l.ends_with(L": " + AText); });
+    };
+    SendMessageW(wnd->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 1024));
+    EXPECT_TRUE(journalHas(L"Display resolution changed to 1280x1024x32"));
+    RECT suggested{0, 0, 1536, 1050};
+    SendMessageW(wnd->Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_TRUE(journalHas(L"DPI changed from 96 to 144"));
+    SendMessageW(wnd->Handle(), WM_DEVICECHANGE, 7 /* DBT_DEVNODES_CHANGED */, 0);
+    EXPECT_EQ(disks, 1);
+    wnd->ExitProgram();
+    DrainQuit();
+}
+
+TEST(ProgramLifecycle, ThreadDescriptionFilesOfTheSessionGoAtStartAndTheOwnAtExit) {
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    DWORD session = 0;
+    ProcessIdToSessionId(GetCurrentProcessId(), &session);
+    const std::wstring stale = ThreadDescFileName(self, session, 1);
+    const std::wstring other = ThreadDescFileName(self, session + 1, 1);
+    const std::wstring own = ThreadDescFileName(self, session, GetCurrentProcessId());
+    for (const std::wstring& f : {stale, other}) {
+        HANDLE h = CreateFileW(f.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        CloseHandle(h);
+    }
+    TFixture fx;
+    std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
+    EXPECT_EQ(GetFileAttributesW(stale.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW(other.c_str()), INVALID_FILE_ATTRIBUTES) << "another session's file stays";
+    CloseHandle(CreateFileW(own.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    wnd->ExitProgram();
+    DrainQuit();
+    EXPECT_EQ(GetFileAttributesW(own.c_str()), INVALID_FILE_ATTRIBUTES);
+    DeleteFileW(other.c_str());
+}
+
+TEST(ElevationButton, OfferedUnlessElevatedOrOlderSystemsWithAnAdministrator) {
+    struct {
+        bool Vista, Elevated, Admin, Offered;
+    } cases[] = {{true, false, true, true}, {true, false, false, true},  {true, true, true, false},
+                 {true, true, false, true}, {false, false, true, false}, {false, false, false, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ElevationOffered(c.Vista, c.Elevated, c.Admin), c.Offered)
+            << c.Vista << c.Elevated << c.Admin;
 }

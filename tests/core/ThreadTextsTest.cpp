@@ -21,3 +21,10 @@ TEST(ThreadTexts, ParseTakesIdsUpToTheFirstEqualsSign) {
         {12, L"one"}, {7, L"a=b"}, {5, L""}};
     EXPECT_EQ(items, expected);
 }
+
+TEST(ThreadTexts, DescriptionFileNamesComeFromTheProgramSessionAndProcess) {
+    EXPECT_EQ(ThreadDescFileName(L"C:\\Tools\\QRN64.exe", 1, 4242), L"C:\\Tools\\QRN64_1_4242.tdi");
+    EXPECT_EQ(ThreadDescFilePattern(L"C:\\Tools\\QRN64.exe", 1), L"C:\\Tools\\QRN64_1_*.tdi");
+    // Only the file name's extension goes, not a dot in a folder name.
+    EXPECT_EQ(ThreadDescFileName(L"C:\\v1.2\\QRN", 0, 8), L"C:\\v1.2\\QRN_0_8.tdi");
+}
