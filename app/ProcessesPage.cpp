@@ -98,8 +98,7 @@ void TProcessIconView::Paint(HDC ADC, const RECT&) {
 // ---- TProcessesPage
 
 TProcessesPage::TProcessesPage(Twnd_kq_Main& AMain)
-    : cbProcFilter(&AMain.pFilter,
-                   {.Width = 150, .Height = 200, .Align = TAlign::alRight, .Name = L"cbProcFilter"}),
+    : cbProcFilter(&AMain.pFilter, {.Width = 150, .Height = 200, .Name = L"cbProcFilter"}),
       ProcTree(&AMain.pc.Card(mpProc), {.Align = TAlign::alClient, .Name = L"ProcTree"}),
       pProcInfo(&AMain.pc.Card(mpProc),
                 {.Width = 1000, .Height = 44, .Align = TAlign::alBottom, .Name = L"pProcInfo"}),
@@ -143,6 +142,9 @@ TProcessesPage::TProcessesPage(Twnd_kq_Main& AMain)
     if (AMain.FArgs.Debug) FPool.SetThreadNamer(TTaskPool::NameCurrentThread);
     FVTQueries = std::make_unique<TVTQueries>(AMain.FSync.get(), &FVTCache, SystemHttpTransportFactory());
 
+    // Docked once the window has its size (PageChanged): the page tabs beside it would keep the widths a
+    // still tiny filter row left them.
+    cbProcFilter.SetVisible(false);
     for (const wchar_t* item : kProcFilterItems)
         cbProcFilter.AddItem(item);
     // The filter starts at the user's own processes whenever the program offers to elevate itself.
@@ -381,6 +383,7 @@ void TProcessesPage::PageChanged(int APage) {
     for (TMenuItem* item : {miPCSeparator, pmPCFileDesc, pmPCProcName})
         item->SetVisible(APage == mpPerf);
     acPMC->SetVisible(procs || APage == mpPerf);
+    if (cbProcFilter.Align() != TAlign::alRight) cbProcFilter.SetAlign(TAlign::alRight);
     cbProcFilter.SetVisible(procs);
     if (APage == mpPerf && !FPCListSized) {
         // Docked panels shrink to what their parent had while the card was hidden and small.
