@@ -557,6 +557,8 @@ void TProcessesPage::RebuildMaxCpu() {
         if (i < FPCL.size()) focusedPID = FPCL[i].PID;
     }
     const int topRow = PCList.Nodes().TopRow();
+    // Only "File Description" is kept in the layout; its partner follows it once restored.
+    pmPCProcName->SetChecked(!pmPCFileDesc->Checked());
     const std::vector<std::uint32_t> top = TopCpuIndexes(list);
     FPCL.clear();
     for (std::uint32_t i : top)

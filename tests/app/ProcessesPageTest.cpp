@@ -112,6 +112,26 @@ TEST(ProcessesPage, ChildInBothViewsAndTheCommandsActOnIt) {
     page.SetPriority(kPriorityBelowNormal);
     EXPECT_EQ(GetPriorityClass(child.Handle()), static_cast<DWORD>(BELOW_NORMAL_PRIORITY_CLASS));
 
+    // A process that cannot be ended (the program itself) is reported in the error box.
+    page.ProcTree.SetFocusedNode(page.NodeOfPID(self));
+    {
+        TWhenShown yes(L"Qalix.QRN.UI.KillDialog",
+                       [&](HWND AWnd) { Click(TWhenShown::Dialog<Tdlg_kq_Kill>(AWnd)->bYes.Handle()); });
+        page.KillProc();
+        EXPECT_TRUE(yes.Ran());
+    }
+    std::wstring error;
+    {
+        TWhenShown box(L"#32770", [&](HWND AWnd) {
+            error = TextOf(GetDlgItem(AWnd, 0xFFFF));
+            PostMessageW(AWnd, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_TRUE(PumpUntil([&] { return box.Ran(); }, 10000));
+    }
+    EXPECT_TRUE(error.starts_with(L"Process [" + std::to_wstring(self) + L"]" + page.FindProcess(self)->Name +
+                                  L" cannot be terminated.\r\n"))
+        << std::string(error.begin(), error.end());
+
     // Terminate: the kill dialog, answered "Yes" with "Aggressive kill"; the row goes on the next tick.
     page.ProcTree.SetFocusedNode(page.NodeOfPID(child.Pid()));
     std::wstring asked;
