@@ -378,7 +378,8 @@ void TProcessesPage::PageChanged(int APage) {
                        acGoogleSearch, acAffinity, acTreeView})
         a->SetVisible(procs);
     miPriority->SetVisible(procs);
-    acGoToLocation->SetVisible(procs || APage == mpSvc);
+    // The Services page brings its own "Go to Location" for its services' images.
+    acGoToLocation->SetVisible(procs);
     miLayout->SetVisible(procs || APage == mpSvc);
     for (TMenuItem* item : {miPCSeparator, pmPCFileDesc, pmPCProcName})
         item->SetVisible(APage == mpPerf);
@@ -491,7 +492,7 @@ void TProcessesPage::RebuildTree() {
     TTreeNodes& nodes = ProcTree.Nodes();
     ProcTree.BeginUpdate(); // one repaint, after the focus and the scroll are back
     ProcTree.BeginRebuild();
-    FExpanded.BeginPass();
+    if (treeView) FExpanded.BeginPass();
     int target = kNoNode;
     for (const TProcessTreeNode& e : shape) {
         const int node = ProcTree.AddNode(e.Parent, e.Index);
