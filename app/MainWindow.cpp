@@ -11,7 +11,9 @@
 #include "core/Trim.h"
 #include "platform/Elevation.h"
 #include "platform/LocalTime.h"
+#include "platform/OSName.h"
 #include "platform/OSVersionInfo.h"
+#include "platform/UserLocale.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/PerfCounterSwitch.h"
 #include "platform/PdhQuery.h"
@@ -20,6 +22,7 @@
 #include "platform/SystemValues.h"
 #include "ui/Application.h"
 #include "ui/Theme.h"
+#include "ui/TrayIconImage.h"
 
 namespace vantora {
 
@@ -147,7 +150,8 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
       obTabs(&pFilter, {.Align = TAlign::alClient, .Name = L"obTabs"}),
       pc(this, {.Align = TAlign::alClient, .Name = L"pc"}),
       mJournal(CreatePages(), {.Align = TAlign::alClient, .Name = L"mJournal"}), FActions(this),
-      FilterTimer(500, true), FListBehaviours(*this), FArgs(AArgs) {
+      FilterTimer(500, true), FListBehaviours(*this), ilSmall(TImageList::SystemList(false)),
+      ilLarge(TImageList::SystemList(true)), FArgs(AArgs) {
     if (!TApplication::Instance().MainForm()) TApplication::Instance().SetMainForm(this);
     FJournal.OnChange = [this](std::size_t AIndex) {
         if (AIndex + 1 > static_cast<std::size_t>(mJournal.LineCount()) || mJournal.LineCount() == 0 ||
@@ -302,6 +306,21 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
     }
     pc.SetActiveCard(0);
 
+    {
+        wchar_t windows[MAX_PATH] = {}, system[MAX_PATH] = {}, programs[MAX_PATH] = {};
+        GetWindowsDirectoryW(windows, MAX_PATH);
+        GetSystemDirectoryW(system, MAX_PATH);
+        if (!GetEnvironmentVariableW(L"ProgramFiles", programs, MAX_PATH)) programs[0] = 0;
+        const std::wstring win = std::wstring(windows) + L"\\", sys = std::wstring(system) + L"\\";
+        FSystemIcons.Svchost = TImageList::SystemIconIndex(sys + L"svchost.exe");
+        FSystemIcons.Regedit = TImageList::SystemIconIndex(win + L"regedit.exe");
+        if (FSystemIcons.Regedit < 0)
+            FSystemIcons.Regedit = TImageList::SystemIconIndex(sys + L"regedit.exe");
+        FSystemIcons.IExplore =
+            TImageList::SystemIconIndex(std::wstring(programs) + L"\\Internet Explorer\\iexplore.exe");
+        FSystemIcons.TaskSchd = TImageList::SystemIconIndex(sys + L"taskschd.msc");
+        WriteJournal(L"System images retrieved");
+    }
     FElevationOffered = ElevationOffered(GetOSVersion() >= osVista, IsProgramElevated(), IsAdmin());
     bRunAsAdmin.SetVisible(FElevationOffered);
 }
@@ -448,6 +467,31 @@ void Twnd_kq_Main::DpiChanged(int AOldDpi, int ANewDpi) {
     TLMForm::DpiChanged(AOldDpi, ANewDpi);
 }
 
+void Twnd_kq_Main::HotKey(int AId) {
+    POINT at;
+    if (!GetCursorPos(&at)) return;
+    HWND window = WindowFromPoint(at);
+    DWORD pid = 0;
+    if (!window || !GetWindowThreadProcessId(window, &pid)) return;
+    if (AId == 1 && OnWinExplorer) OnWinExplorer(pid, window);
+    if (AId == 2 && OnProcMonitor) OnProcMonitor(pid);
+}
+
+void Twnd_kq_Main::SetStatusHints() {
+    const TLocaleFormat& locale = UserLocale();
+    TimeGauge.SetHint(L"Last shutdown: " + FormatLocaleDateTime(TSystemValues::LastShutdown(), locale) +
+                      L"\r\nLast boot: " + FormatLocaleDateTime(TSystemValues::BootTime(), locale));
+    wchar_t user[256] = {};
+    DWORD size = 256;
+    if (!GetUserNameW(user, &size)) user[0] = 0;
+    const TOSVersionNumbers& v = OperatingSystemVersion();
+    wchar_t text[512];
+    std::swprintf(text, 512, L"Version: %u.%u.%u    User: %ls\r\nSession: %ls", v.Major, v.Minor, v.Build,
+                  user, GetSystemMetrics(SM_REMOTESESSION) ? L"Terminal" : L"Local");
+    lOS.SetHint(text);
+    lSes.SetCaption(text);
+}
+
 void Twnd_kq_Main::DeviceChange() {
     if (OnDisksChanged) OnDisksChanged();
     if (Setting(L"AutoSI", false) && !SystemLoadRunning) RefreshSI();
@@ -499,8 +543,7 @@ LRESULT Twnd_kq_Main::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         DeviceChange();
         break;
     case WM_HOTKEY:
-        // Id 1 opens the window explorer and id 2 the process monitor for the window under the cursor; both
-        // windows come with their own work.
+        HotKey(static_cast<int>(AWParam));
         return 0;
     default:
         break;
@@ -542,14 +585,9 @@ void Twnd_kq_Main::StartupSection() {
     WriteJournal(L"STARTUP section started");
     FTrayIcon.SetTrayVisible(true);
     if (Setting(L"HideOnMin", false) && Setting(L"StartMin", false)) Hide();
-    // The OS name as the system names itself.
-    wchar_t product[256] = {};
-    DWORD size = sizeof product;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", L"ProductName",
-                     RRF_RT_REG_SZ, nullptr, product, &size) != ERROR_SUCCESS)
-        product[0] = 0;
-    lOS.SetCaption(FArgs.ComputerName + L" - " + product);
-    lStartup.SetCaption(DateTimeToText(TSystemValues::BootTime()));
+    lOS.SetCaption(FArgs.ComputerName + L" - " + OperatingSystemName());
+    lStartup.SetCaption(FormatLocaleDateTime(TSystemValues::BootTime(), UserLocale()));
+    SetStatusHints();
     if (FSysProcMon)
         FSysProcMon->SetOnInterval([this](TSysProcMonThread& ASender) { SysProcMonInterval(ASender); });
     if (FSysProcMon)
@@ -657,6 +695,9 @@ void Twnd_kq_Main::pcCardChange(int ANewPage) {
     const bool filterVisible = ANewPage <= mpNet;
     eFilter.SetVisible(filterVisible);
     bClearFilter.SetVisible(filterVisible);
+    // The session and start labels take the filter's place on the pages without one.
+    for (TLabel* label : {&lSes, &lStartup1, &lStartup})
+        label->SetVisible(!filterVisible);
     bRefresh.SetVisible(ANewPage == mpSes || ANewPage == mpStartup || ANewPage == mpSys || ANewPage == mpNet);
     acRefresh->SetEnabled(ANewPage == mpSes || ANewPage == mpStartup || ANewPage == mpNet ||
                           ANewPage == mpSys);
@@ -812,33 +853,27 @@ void Twnd_kq_Main::SysProcMonSample(TSysProcMonThread&, TSampleData& AData) {
 }
 
 void Twnd_kq_Main::UpdateTrayIcon(double ACPU) {
-    // The rounded CPU usage drawn into a 16 x 16 icon.
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP color = CreateCompatibleBitmap(screen, 16, 16);
-    HBITMAP mask = CreateBitmap(16, 16, 1, 1, nullptr);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ old = SelectObject(dc, color);
-    RECT r{0, 0, 16, 16};
-    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(0, 0xFF, 0));
-    HFONT font = CreateFontW(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0,
-                             L"Tahoma");
-    HGDIOBJ oldFont = SelectObject(dc, font);
-    const std::wstring text = std::to_wstring(std::lround(ACPU));
-    DrawTextW(dc, text.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    SelectObject(dc, oldFont);
-    DeleteObject(font);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    ICONINFO ii{TRUE, 0, 0, mask, color};
-    TIcon icon(CreateIconIndirect(&ii));
-    DeleteObject(color);
-    DeleteObject(mask);
+    TIcon icon = DrawTextIcon(std::to_wstring(std::lround(ACPU)), 16, 16);
     if (!icon) return;
     FTrayIcon.SetIcon(icon.Get());
-    FTrayImage = std::move(icon);
+    FTrayImage = std::move(icon); // the icon drawn before goes once the new one shows
+}
+
+void Twnd_kq_Main::ResetTrayIcon() {
+    FTrayIcon.SetIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)));
+    FTrayImage.Reset();
+}
+
+void Twnd_kq_Main::SwitchStyle(bool ADark) {
+    if (ADark == TTheme::Instance().Dark()) return;
+    FCustomStyleChanging = true;
+    const bool notified = FSN;
+    UnregisterSessionNotification();
+    TTheme::Instance().SetDark(ADark);
+    if (notified) RegisterSessionNotification();
+    RegisterHotKeys();
+    SetTheme();
+    FCustomStyleChanging = false;
 }
 
 void Twnd_kq_Main::SetTheme() {

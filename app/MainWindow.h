@@ -15,6 +15,7 @@
 #include "ui/Action.h"
 #include "ui/Button.h"
 #include "ui/CardPanel.h"
+#include "ui/ImageList.h"
 #include "ui/Gauge.h"
 #include "ui/LMForm.h"
 #include "ui/ListBehaviours.h"
@@ -71,6 +72,11 @@ public:
     void WriteJournal(const std::wstring& AText, bool ANewLine = true) { FJournal.Write(AText, ANewLine); }
     const TDebugJournal& Journal() const noexcept { return FJournal; }
     void SetTheme();
+    // The application icon again in the tray, once CPUTray is turned off.
+    void ResetTrayIcon();
+    // The visual-style switch (DarkMode changed in the Preferences): every window takes the new style in
+    // place; session notifications and hot keys are registered again and the window's own colours applied.
+    void SwitchStyle(bool ADark);
 
     // Minimises every window (and hides it with HideOnMin); restores them; "Exit".
     void MinimizeAll();
@@ -138,6 +144,17 @@ public:
     // Disks changed (WM_DEVICECHANGE): the Performance page refills its disk list here, and the System
     // page reloads when AutoSI asks for it and no load runs.
     std::function<void()> OnDisksChanged;
+    // The global hot keys' actions with the window under the mouse cursor and its process: 1 opens the
+    // window explorer on that window, 2 the process monitor of that process (the windows' openers attach
+    // here).
+    std::function<void(DWORD APid, HWND AWindow)> OnWinExplorer;
+    std::function<void(DWORD APid)> OnProcMonitor;
+    // The shell's system icon lists, which the process icon indexes point into, and the icons the autoruns
+    // view shows for services, registry entries, the browser and scheduled tasks.
+    TImageList ilSmall, ilLarge;
+    struct TSystemIcons {
+        int Svchost = -1, Regedit = -1, IExplore = -1, TaskSchd = -1;
+    } FSystemIcons;
     // The elevation button is shown: the process filter starts at "Logged user processes".
     bool FElevationOffered = false;
     bool SystemLoadRunning = false;
@@ -160,6 +177,9 @@ private:
     // RestorePage: the active page is kept in the layout only while the option is on.
     void RestoreActivePage();
     void DeviceChange();
+    void HotKey(int AId);
+    // Hints of the up-time gauge and the OS label; the session label shows the same text.
+    void SetStatusHints();
     void DeleteStaleThreadDescFiles();
     // Starts the program elevated and, once started, ends this instance.
     void RunAsAdministrator();

@@ -89,10 +89,9 @@ void TProcessIconView::SetImageIndex(int AIndex) {
 }
 
 void TProcessIconView::Paint(HDC ADC, const RECT&) {
-    if (FIndex < 0) return;
-    static const TImageList large = TImageList::SystemList(true);
+    if (FIndex < 0 || !Images) return;
     const RECT r = {0, 0, Width(), Height()};
-    large.Draw(ADC, FIndex, (r.right - 32) / 2, (r.bottom - 32) / 2);
+    Images->Draw(ADC, FIndex, (r.right - 32) / 2, (r.bottom - 32) / 2);
 }
 
 // ---- TProcessesPage
@@ -134,7 +133,7 @@ TProcessesPage::TProcessesPage(Twnd_kq_Main& AMain)
       lPCList(&pPCTop, {.Caption = L"Max CPU processes (10)", .Align = TAlign::alClient, .Name = L"lPCList"}),
       PCList(&pPCList, {.Align = TAlign::alClient, .Name = L"PCList"}),
       CPUPUChart(&pCPUUsage, {.Align = TAlign::alClient, .Name = L"CPUPUChart"}), FActions(&AMain),
-      FMain(AMain), FSmallImages(TImageList::SystemList(false)) {
+      FMain(AMain) {
     FCurrentUser = CurrentUserName();
     MEMORYSTATUSEX mem{sizeof mem};
     FTotalPhysical = GlobalMemoryStatusEx(&mem) ? mem.ullTotalPhys : 0;
@@ -202,13 +201,14 @@ void TProcessesPage::CreateColumns() {
         ProcTree.SetColumnVisible(i, c.Visible);
     }
     ProcTree.MainColumn = kProcessMainColumn;
-    ProcTree.Images = &FSmallImages;
+    ProcTree.Images = &FMain.ilSmall;
+    iProc.Images = &FMain.ilLarge;
     for (const TListColumnDef& c : kMaxCpuColumns) {
         const int i = PCList.AddColumn(c.Caption, c.Width, ToAlign(c.Align), c.MinWidth);
         PCList.SetColumnVisible(i, c.Visible);
     }
     PCList.MainColumn = mcName;
-    PCList.Images = &FSmallImages;
+    PCList.Images = &FMain.ilSmall;
     PCList.ShowButtons = PCList.ShowTreeLines = false;
     PCList.SortOnHeaderClick = false;
 }

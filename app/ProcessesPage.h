@@ -35,6 +35,8 @@ public:
     TProcessIconView(TWinControl* AParent, const TControlArgs& AArgs) : TPanel(AParent, AArgs) {}
     void SetImageIndex(int AIndex);
     int ImageIndex() const noexcept { return FIndex; }
+    // The shell's large system icons.
+    const TImageList* Images = nullptr;
 
 protected:
     void Paint(HDC ADC, const RECT& AUpdate) override;
@@ -145,7 +147,6 @@ private:
     TSysProcMonThread* Monitor() const;
 
     Twnd_kq_Main& FMain;
-    TImageList FSmallImages;
     THintWindow FHint;
     TTaskPool FPool{1};
     std::shared_ptr<ISynchronizer> FSync;

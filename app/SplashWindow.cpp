@@ -1,9 +1,42 @@
 #include "app/SplashWindow.h"
 #include "Version.h"
+#include <algorithm>
+#include "core/LayoutManagerStorage.h"
+#include "core/SettingsText.h"
+#include "ui/Screen.h"
 
 namespace vantora {
 
-Twnd_kq_Splash::Twnd_kq_Splash()
+namespace {
+
+int PrimaryMonitor(const std::vector<TMonitorInfo>& AMonitors) {
+    for (std::size_t i = 0; i < AMonitors.size(); ++i)
+        if (AMonitors[i].Primary) return static_cast<int>(i);
+    return 0;
+}
+
+} // namespace
+
+int SavedMainWindowMonitor(ILayoutManagerStorage& AStorage) {
+    const auto monitors = Monitors();
+    const int primary = PrimaryMonitor(monitors);
+    int saved = static_cast<int>(AStorage.ReadInteger(L"Twnd_kq_Main", L"Monitor", primary));
+    if (saved < 0 || saved >= static_cast<int>(monitors.size())) saved = primary;
+    const TRectI desktop = VirtualDesktop();
+    const std::wstring section = L"Twnd_kq_Main#" + std::to_wstring(desktop.Width()) + L"x" +
+                                 std::to_wstring(desktop.Height()) + L"x" +
+                                 std::to_wstring(monitors.empty() ? 96 : monitors[saved].Dpi);
+    if (!AStorage.ValueExists(section, L"Pos") || !AStorage.ValueExists(section, L"Size")) return primary;
+    const auto [left, top] = ParseSettingsPair(AStorage.ReadString(section, L"Pos", L""), 0, 0);
+    const auto [width, height] = ParseSettingsPair(AStorage.ReadString(section, L"Size", L""), 0, 0);
+    const RECT r{left, top, left + std::max(width, 1), top + std::max(height, 1)};
+    const HMONITOR holder = MonitorFromRect(&r, MONITOR_DEFAULTTOPRIMARY);
+    for (std::size_t i = 0; i < monitors.size(); ++i)
+        if (monitors[i].Handle == holder) return static_cast<int>(i);
+    return primary;
+}
+
+Twnd_kq_Splash::Twnd_kq_Splash(int AMonitor)
     : TForm({.ShortName = L"Splash",
              .Caption = TEXT(VANTORA_TITLE),
              .Width = 360,
@@ -28,7 +61,9 @@ Twnd_kq_Splash::Twnd_kq_Splash()
     SetLayeredWindowAttributes(Handle(), 0, 200, LWA_ALPHA);
     SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED | SWP_NOACTIVATE);
-    CenterToMonitor(0);
+    const auto monitors = Monitors();
+    CenterToMonitor(AMonitor >= 0 && AMonitor < static_cast<int>(monitors.size()) ? AMonitor
+                                                                                  : PrimaryMonitor(monitors));
 }
 
 } // namespace vantora

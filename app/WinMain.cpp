@@ -90,7 +90,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     std::unique_ptr<Twnd_kq_Splash> splash;
     if (!SettingBool(appSettings.StoredValues(), L"StartMin", false)) {
-        splash = std::make_unique<Twnd_kq_Splash>();
+        splash = std::make_unique<Twnd_kq_Splash>(SavedMainWindowMonitor(*appSettings.Storage()));
         ShowWindow(splash->Handle(), SW_SHOWNOACTIVATE);
         UpdateWindow(splash->Handle());
     }

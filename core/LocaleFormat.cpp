@@ -98,12 +98,15 @@ std::wstring FormatDatePicture(TDateTime value, std::wstring_view picture, const
     return out;
 }
 
-std::wstring FormatShortDateTime(TDateTime value, const TLocaleFormat& locale) {
+std::wstring FormatLocaleDateTime(TDateTime value, const TLocaleFormat& locale) {
     const TDateTimeParts p = DecodeDateTime(value);
-    wchar_t time[16];
-    std::swprintf(time, 16, L" %02d:%02d:%02d", p.Hour, p.Minute, p.Second);
-    time[3] = time[6] = locale.TimeSeparator;
-    return FormatShortDate(value, locale) + time;
+    std::wstring text = FormatShortDate(value, locale) + L" ";
+    AppendNumber(text, p.Hour, 2);
+    text += locale.TimeSeparator;
+    AppendNumber(text, p.Minute, 2);
+    text += locale.TimeSeparator;
+    AppendNumber(text, p.Second, 2);
+    return text;
 }
 
 } // namespace vantora

@@ -51,7 +51,8 @@ inline std::wstring FormatShortDate(TDateTime value, const TLocaleFormat& locale
     return FormatDatePicture(value, locale.ShortDateFormat, locale);
 }
 
-// The locale's short date, a blank and the time as "hh:nn:ss" with the locale's time separator.
-std::wstring FormatShortDateTime(TDateTime value, const TLocaleFormat& locale);
+// The date in the locale's short form, a blank and the time as hours, minutes and seconds with the locale's
+// time separator ("31.12.2023 23:59:58"): what lists and hints show for a date-time.
+std::wstring FormatLocaleDateTime(TDateTime value, const TLocaleFormat& locale);
 
 } // namespace vantora

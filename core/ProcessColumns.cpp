@@ -123,7 +123,7 @@ std::wstring ProcessColumnText(const TProcessRecord& R, int AColumn, const TLoca
     case pcDomain:
         return R.DomainName;
     case pcCreated:
-        return R.CreationTime > 0 ? FormatShortDateTime(R.CreationTime, ALocale) : std::wstring();
+        return R.CreationTime > 0 ? FormatLocaleDateTime(R.CreationTime, ALocale) : std::wstring();
     case pcCommandLine:
         return R.CommandLine;
     case pcDescription:

@@ -57,6 +57,16 @@ std::optional<std::int64_t> ParseSettingsInteger(std::wstring_view text) {
     return static_cast<std::int64_t>(negative ? 0 - *magnitude : *magnitude);
 }
 
+std::pair<int, int> ParseSettingsPair(std::wstring_view text, int defA, int defB) {
+    auto part = [](std::wstring_view t, int def) {
+        const auto v = ParseSettingsInteger(t);
+        return v ? static_cast<int>(*v) : def;
+    };
+    const std::size_t comma = text.find(L',');
+    if (comma == std::wstring_view::npos) return {part(text, defA), defB};
+    return {part(text.substr(0, comma), defA), part(text.substr(comma + 1), defB)};
+}
+
 std::wstring FormatSettingsInteger(std::int64_t value) {
     char buf[24];
     const auto res = std::to_chars(buf, buf + sizeof buf, value);

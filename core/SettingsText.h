@@ -5,12 +5,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vantora {
 
 // Decimal, or hexadecimal after "0x", "0X" or "$" (up to 16 digits, the bit pattern of the 64-bit value),
 // with an optional sign and blanks around. Anything else, or a decimal value out of range, gives nullopt.
 std::optional<std::int64_t> ParseSettingsInteger(std::wstring_view text);
+// "a,b" (a window's "Pos" or "Size"), each part falling back to its default when it does not parse.
+std::pair<int, int> ParseSettingsPair(std::wstring_view text, int defA, int defB);
 std::wstring FormatSettingsInteger(std::int64_t value);
 
 // Decimal digits only, for the unsigned 64-bit values that are stored as text.

@@ -33,4 +33,16 @@ const std::wstring& OperatingSystemName() {
     return name;
 }
 
+const TOSVersionNumbers& OperatingSystemVersion() {
+    static const TOSVersionNumbers numbers = [] {
+        TOSVersionNumbers n;
+        using TRtlGetVersion = LONG(WINAPI*)(OSVERSIONINFOEXW*);
+        OSVERSIONINFOEXW v{sizeof v};
+        const auto get = BindSystemFunction<TRtlGetVersion>(L"ntdll.dll", "RtlGetVersion");
+        if (get && get(&v) == 0) n = {v.dwMajorVersion, v.dwMinorVersion, v.dwBuildNumber};
+        return n;
+    }();
+    return numbers;
+}
+
 } // namespace vantora

@@ -16,18 +16,6 @@ std::wstring FormatPair(int a, int b) {
     return std::to_wstring(a) + L"," + std::to_wstring(b);
 }
 
-// "a,b" with each part defaulting to its current value when it does not parse.
-std::pair<int, int> ParsePair(const std::wstring& AText, int ADefA, int ADefB) {
-    const size_t comma = AText.find(L',');
-    std::wstring_view text(AText);
-    auto part = [](std::wstring_view t, int def) {
-        auto v = ParseSettingsInteger(t);
-        return v ? static_cast<int>(*v) : def;
-    };
-    if (comma == std::wstring::npos) return {part(text, ADefA), ADefB};
-    return {part(text.substr(0, comma), ADefA), part(text.substr(comma + 1), ADefB)};
-}
-
 std::vector<std::wstring> SortedUnique(std::vector<std::wstring> AProps) {
     std::sort(AProps.begin(), AProps.end(), TLessNoCase{});
     AProps.erase(
@@ -188,13 +176,13 @@ void TLayoutManagerControl::RestoreForm(ILayoutManagerStorage& AStorage, const s
             static_cast<TAlign>(align) != FControl->Align())
             FControl->SetAlign(static_cast<TAlign>(align));
         if (AStorage.ValueExists(ASource, L"Pos")) {
-            auto [x, y] = ParsePair(AStorage.ReadString(ASource, L"Pos", L""), b.Left, b.Top);
+            auto [x, y] = ParseSettingsPair(AStorage.ReadString(ASource, L"Pos", L""), b.Left, b.Top);
             b = {x, y, x + b.Width(), y + b.Height()};
             placed = true;
         }
     }
     if ((FOptions & loSize) && AStorage.ValueExists(ASource, L"Size")) {
-        auto [w, h] = ParsePair(AStorage.ReadString(ASource, L"Size", L""), b.Width(), b.Height());
+        auto [w, h] = ParseSettingsPair(AStorage.ReadString(ASource, L"Size", L""), b.Width(), b.Height());
         b.Right = b.Left + std::max(w, 0);
         b.Bottom = b.Top + std::max(h, 0);
         placed = true;

@@ -111,15 +111,24 @@ TEST(ProgramLifecycle, JournalHeaderAndPagesOfARunningWindow) {
     EXPECT_EQ(wnd->eFilter.Text(), L"svchost");
     EXPECT_EQ(wnd->FFilter.Proc, L"svchost");
     EXPECT_FALSE(wnd->FTabs[mpDebug]->Visible());
+    // The start and session labels show where the filter does not.
+    EXPECT_FALSE(wnd->lStartup.Visible());
+    wnd->FTabs[mpPerf]->Click();
+    EXPECT_FALSE(wnd->eFilter.Visible());
+    EXPECT_TRUE(wnd->lStartup.Visible());
+    EXPECT_TRUE(wnd->lSes.Visible());
+    wnd->FTabs[mpProc]->Click();
 
     // Screenshots, light and dark.
     PumpUntil([] { return false; }, 300);
     vantora::test::SaveScreenshot(wnd->Handle(), L"main_window_light");
-    TTheme::Instance().SetDark(true);
-    wnd->SetTheme();
+    wnd->SwitchStyle(true);
+    EXPECT_TRUE(TTheme::Instance().Dark());
+    EXPECT_FALSE(wnd->FCustomStyleChanging);
     PumpUntil([] { return false; }, 300);
     vantora::test::SaveScreenshot(wnd->Handle(), L"main_window_dark");
-    TTheme::Instance().SetDark(false);
+    wnd->SwitchStyle(false);
+    EXPECT_FALSE(TTheme::Instance().Dark());
 
     wnd->ExitProgram();
     EXPECT_FALSE(IsWindow(wnd->Handle()));
@@ -182,7 +191,7 @@ TEST(ProgramLifecycle, RestorePageKeepsTheActivePageOnlyWhileOn) {
         }
 }
 
-TEST(ProgramLifecycle, DisplayDpiAndDeviceChangesReachTheJournalAndThePages) {
+TEST(ProgramLifecycle, DisplayDpiDeviceChangesAndHotKeysReachTheirHandlers) {
     TFixture fx;
     bool started = false;
     int disks = 0;
@@ -191,6 +200,16 @@ TEST(ProgramLifecycle, DisplayDpiAndDeviceChangesReachTheJournalAndThePages) {
     wnd->OnDisksChanged = [&] { ++disks; };
     wnd->Start();
     ASSERT_TRUE(PumpUntil([&] { return started; }, 15000));
+    // The system icon lists are the window's, and the autoruns view's icons are found in them.
+    EXPECT_NE(wnd->ilSmall.Handle(), nullptr);
+    EXPECT_GE(wnd->FSystemIcons.Svchost, 0);
+    EXPECT_LT(wnd->FSystemIcons.Svchost, wnd->ilSmall.Count());
+    // The header's hints, filled by the start-up section.
+    EXPECT_TRUE(wnd->TimeGauge.Hint().starts_with(L"Last shutdown: ")) << wnd->TimeGauge.Hint();
+    EXPECT_NE(wnd->TimeGauge.Hint().find(L"\r\nLast boot: "), std::wstring::npos);
+    EXPECT_TRUE(wnd->lOS.Hint().starts_with(L"Version: ")) << wnd->lOS.Hint();
+    EXPECT_NE(wnd->lOS.Hint().find(L"\r\nSession: Local"), std::wstring::npos);
+    EXPECT_EQ(wnd->lSes.Caption(), wnd->lOS.Hint());
     auto journalHas = [&](const std::wstring& AText) {
         const auto& lines = wnd->Journal().Lines();
         return std::any_of(lines.begin(), lines.end(),
@@ -203,6 +222,23 @@ TEST(ProgramLifecycle, DisplayDpiAndDeviceChangesReachTheJournalAndThePages) {
     EXPECT_TRUE(journalHas(L"DPI changed from 96 to 144"));
     SendMessageW(wnd->Handle(), WM_DEVICECHANGE, 7 /* DBT_DEVNODES_CHANGED */, 0);
     EXPECT_EQ(disks, 1);
+
+    // The hot keys act on the window under the mouse cursor: here the main window of this process.
+    DWORD explorerPid = 0, monitorPid = 0;
+    HWND explored = nullptr;
+    wnd->OnWinExplorer = [&](DWORD APid, HWND AWindow) {
+        explorerPid = APid;
+        explored = AWindow;
+    };
+    wnd->OnProcMonitor = [&](DWORD APid) { monitorPid = APid; };
+    RECT r{};
+    GetWindowRect(wnd->pc.Handle(), &r);
+    ASSERT_TRUE(SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    SendMessageW(wnd->Handle(), WM_HOTKEY, 1, 0);
+    SendMessageW(wnd->Handle(), WM_HOTKEY, 2, 0);
+    EXPECT_EQ(explorerPid, GetCurrentProcessId());
+    EXPECT_EQ(GetAncestor(explored, GA_ROOT), wnd->Handle());
+    EXPECT_EQ(monitorPid, GetCurrentProcessId());
     wnd->ExitProgram();
     DrainQuit();
 }

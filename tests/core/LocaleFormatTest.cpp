@@ -59,3 +59,13 @@ TEST(LocaleFormat, DateSeparatorFixFollowsTheShortDateFormat) {
         EXPECT_EQ(f.DateSeparator, c.WantSeparator) << c.Lcid << L" " << c.Format;
     }
 }
+
+TEST(LocaleFormat, DateTimesShowTheShortDateAndTheTimeWithTheLocalesSeparators) {
+    TLocaleFormat f;
+    f.ShortDateFormat = L"dd.MM.yyyy";
+    f.DateSeparator = L'.';
+    f.TimeSeparator = L'.';
+    const TDateTime t = *TryEncodeDateTime({2023, 12, 31, 23, 5, 8, 999});
+    EXPECT_EQ(FormatLocaleDateTime(t, f), L"31.12.2023 23.05.08") << "milliseconds are not rounded up";
+    EXPECT_EQ(FormatLocaleDateTime(t, InvariantLocale()), L"2023-12-31 23:05:08");
+}
