@@ -24,7 +24,11 @@ const TListBehaviours::TEntry* TListBehaviours::Find(const TTreeList& AList) con
 void TListBehaviours::Attach(TTreeList& AList, TListBehaviourOptions AOptions) {
     if (Attached(AList)) return;
     auto& entry = *FEntries.emplace_back(std::make_unique<TEntry>(TEntry{&AList, std::move(AOptions), {}}));
-    if (!FindLayoutRegistration(FForm.LayoutManager(), AList)) FForm.RegisterList(AList);
+    if (!FindLayoutRegistration(FForm.LayoutManager(), AList)) {
+        FForm.RegisterList(AList);
+        // A window restores its registrations when it is shown; a list attached later catches up.
+        if (FForm.Restored()) FForm.RestoreLayout(AList);
+    }
     AList.HeaderPopupMenu = &HeaderMenu;
 
     if (!AList.OnCompare) {

@@ -17,8 +17,8 @@
 //     FListBehaviours.Attach(ProcTree, {.LayoutCommands = true, .OnDelete = [this] { Terminate(); }});
 //     FListBehaviours.OnGetActiveList = [this] { return ListOfPage(pc.ActiveCard()); };
 //     FListBehaviours.MirrorInto(miLayout);
-// Attach registers the list's column layout with the window (unless the window registered it already) and
-// sets its header menu; the window keeps restoring its layouts as before. Lists are attached once, after
+// Attach registers the list's column layout with the window (unless the window registered it already; a
+// window already shown restores it at once) and sets its header menu. Lists are attached once, after
 // their columns exist, and stay attached for the window's life.
 #include <functional>
 #include <memory>

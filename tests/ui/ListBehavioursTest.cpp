@@ -246,3 +246,27 @@ TEST(ListBehaviours, ResizedAndDraggedColumnsAreSaved) {
     TFixture again(file);
     EXPECT_EQ(again.Procs.VisibleColumnOrder().front(), 1);
 }
+
+TEST(ListBehaviours, AListAttachedToAShownWindowGetsItsSavedLayout) {
+    TSettingsTestFolder folder;
+    const std::wstring file = folder.File(L"QRN64.ini");
+    {
+        TFixture f(file);
+        f.Active = &f.Other;
+        f.Behaviours.ToggleGrid();
+    }
+    std::unique_ptr<TLMForm, TWindowDestroyer> form(new TLMForm({.ShortName = L"ListBehavioursTest",
+                                                                 .Caption = L"Lists",
+                                                                 .Width = 600,
+                                                                 .Height = 400,
+                                                                 .ClassName = L"Twnd_kq_LBTest"}));
+    form->LayoutManager().SetStorage(CreateSettingsStorage(file));
+    form->Show();
+    TTreeList late(form.get(), {.Align = TAlign::alClient, .Name = L"OtherList"});
+    late.AddColumn(L"Name", 150);
+    late.AddColumn(L"Size", 80);
+    TListBehaviours behaviours(*form);
+    behaviours.Attach(late);
+    EXPECT_TRUE(late.HorzGridLines());
+    form->Destroy();
+}
