@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include "Version.h"
+#include "app/ProcessesPage.h"
 #include "core/AppSettings.h"
 #include "core/CaseFold.h"
 #include "core/FormatDuration.h"
@@ -263,6 +264,7 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
     SetLayoutControl(true);
     LayoutManager().OnAfterRestore = [this](TLayoutManager&) { AfterRestore(); };
     WriteJournal(L"Layout Manager initialized");
+    FProcPage = std::make_unique<TProcessesPage>(*this);
 
     // A work-area high window, 1024 wide (800 on small screens), centred horizontally.
     RECT work{};
@@ -374,6 +376,7 @@ void Twnd_kq_Main::Start() {
 
 Twnd_kq_Main::~Twnd_kq_Main() {
     Shutdown();
+    FProcPage.reset(); // its background work uses the process monitor
     FPerfMon.reset();
     FSysProcMon.reset();
     FSvcListMon.reset();
@@ -386,6 +389,11 @@ bool Twnd_kq_Main::Setting(std::wstring_view AName, bool ADefault) {
     if (LayoutManager().StoredValue(AName))
         return SettingBool(LayoutManager().StoredValues(), AName, ADefault);
     return FArgs.AppSettings ? SettingBool(FArgs.AppSettings->StoredValues(), AName, ADefault) : ADefault;
+}
+
+std::wstring Twnd_kq_Main::SettingString(std::wstring_view AName) {
+    if (LayoutManager().StoredValue(AName)) return SettingText(LayoutManager().StoredValues(), AName);
+    return FArgs.AppSettings ? SettingText(FArgs.AppSettings->StoredValues(), AName) : std::wstring();
 }
 
 std::int64_t Twnd_kq_Main::SettingInt(std::wstring_view AName, std::int64_t ADefault) {
@@ -725,6 +733,7 @@ void Twnd_kq_Main::pcCardChange(int ANewPage) {
         FilterTimer.SetEnabled(false);
     }
     if (ANewPage == mpSes) RefreshSessions();
+    if (FProcPage) FProcPage->PageChanged(ANewPage);
 }
 
 void Twnd_kq_Main::FilterChanged() {
@@ -765,9 +774,7 @@ void Twnd_kq_Main::DoRefresh() {
 
 // Entry points of the pages; each page's own work fills them in.
 void Twnd_kq_Main::RefreshProcList() {
-    if (!FSysProcMon) return;
-    FPL = FSysProcMon->GetProcessList();
-    FTabs[mpProc]->SetCaption(L"Processes (" + std::to_wstring(FPL.size()) + L")");
+    if (FProcPage) FProcPage->Refresh();
 }
 void Twnd_kq_Main::RefreshSessions() {}
 void Twnd_kq_Main::RefreshAutoruns() {}
@@ -798,17 +805,6 @@ void Twnd_kq_Main::SysProcMonInterval(TSysProcMonThread& ASender) {
             MemGauge.SetText(L"Mem: ");
             MemGauge.SetProgress(mem.dwMemoryLoad);
         }
-        auto maxGauge = [&](TGaugeEx& AGauge, std::uint32_t APid, const wchar_t* ALabel) {
-            for (const TProcessRecord& r : FPL)
-                if (r.PID == APid) {
-                    AGauge.SetText(std::wstring(ALabel) + r.Name);
-                    return;
-                }
-            AGauge.SetText(ALabel);
-        };
-        maxGauge(CPGauge, ASender.GetMaxCPUUsageProcessID(), L"");
-        maxGauge(MPGauge, ASender.GetMaxMemUsageProcessID(), L"");
-        maxGauge(IOPGauge, ASender.GetMaxIOUsageProcessID(), L"");
         if (ASender.GetACPower()) {
             PowerGauge.SetText(L"AC Power");
             PowerGauge.SetProgress(0);

@@ -30,6 +30,7 @@
 namespace vantora {
 
 class TLayoutManager;
+class TProcessesPage;
 
 // What start-up hands the main window.
 struct TMainWindowArgs {
@@ -104,6 +105,8 @@ public:
     std::function<void()> OnStartupFinished;
     std::function<void()> OnFirstTick;
 
+    TProcessesPage* ProcessesPage() const noexcept { return FProcPage.get(); }
+
     // Replaces the copy of the sample settings the monitor thread writes with.
     void SetSampleSettings(TSampleSettings ASettings);
 
@@ -162,6 +165,7 @@ protected:
     void DpiChanged(int AOldDpi, int ANewDpi) override;
 
 private:
+    friend class TProcessesPage;
     void CreateMonitors();
     void AfterRestore();
     void StartupSection();
@@ -187,6 +191,7 @@ private:
     TWinControl* CreatePages();
     bool Setting(std::wstring_view AName, bool ADefault);
     std::int64_t SettingInt(std::wstring_view AName, std::int64_t ADefault);
+    std::wstring SettingString(std::wstring_view AName);
 
     TMainWindowArgs FArgs;
     TDebugJournal FJournal;
@@ -198,6 +203,7 @@ private:
     std::vector<TProcessRecord> FPL;
     TTreeList* FPageLists[mpCount] = {};
     std::wstring FTDIFile; // this instance's thread-description file
+    std::unique_ptr<TProcessesPage> FProcPage;
     TIcon FTrayImage;
     std::mutex FSampleLock;
     TSampleSettings FSampleSettings;

@@ -5,9 +5,6 @@
 
 namespace vantora {
 
-namespace {
-
-// The last component of a Windows path without its extension (the part from the last dot on).
 std::wstring BaseNameWithoutExtension(std::wstring_view path) {
     const std::size_t slash = path.find_last_of(L"\\/:");
     std::wstring_view name = slash == std::wstring_view::npos ? path : path.substr(slash + 1);
@@ -15,8 +12,6 @@ std::wstring BaseNameWithoutExtension(std::wstring_view path) {
     if (dot != std::wstring_view::npos) name = name.substr(0, dot);
     return std::wstring(name);
 }
-
-} // namespace
 
 void TVersionInfo::SetFileFlags(std::uint32_t AFlags) {
     DebugBuild = AFlags & 0x1;

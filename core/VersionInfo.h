@@ -3,8 +3,12 @@
 // version texts and the company and description lines is done here.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vantora {
+
+// The last component of a Windows path without its extension (the part from the last dot on).
+std::wstring BaseNameWithoutExtension(std::wstring_view path);
 
 struct TVersionInfo {
     std::wstring FileName;           // the path it was read from

@@ -141,11 +141,24 @@ TEST(SysProcMonSystem, RestartKeepsTheCommandLineAndNeverRaisesRights) {
          false,
          0},
     };
+    // Every start ran in the folder of the image.
+    const std::wstring folder = ProcChildPath().substr(0, ProcChildPath().find_last_of(L'\\'));
+    wchar_t full[MAX_PATH];
+    ::GetFullPathNameW(folder.c_str(), MAX_PATH, full, nullptr);
+    const std::string expected =
+        "restarted start vantora_procchild.exe " + std::string(full, full + wcslen(full));
+    auto started = [&] {
+        const auto lines = ReadLogLines(log);
+        return std::count(lines.begin(), lines.end(), expected);
+    };
     TProcChild target(L"--log \"" + log + L"\" --tag restarted");
     DWORD pid = target.Pid();
+    long restarts = 0;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         ASSERT_TRUE(Eventually([&] { return !m.Record(pid).CommandLine.empty(); }));
+        // A copy is ended only once it wrote its start line (a loaded machine may list it before that).
+        EXPECT_TRUE(Eventually([&] { return started() >= restarts; }));
         const TProcessRecord old = m.Record(pid);
         const TRestartResult r = RestartProcess(old, c.Environment);
         EXPECT_EQ(r.Started, c.Started);
@@ -163,16 +176,11 @@ TEST(SysProcMonSystem, RestartKeepsTheCommandLineAndNeverRaisesRights) {
             return fresh.PID != 0 && m.Record(pid).PID == 0;
         }));
         pid = fresh.PID;
+        ++restarts;
     }
+    EXPECT_TRUE(Eventually([&] { return started() >= restarts; }));
     TerminateProcessByPID(pid, -1);
-    // Every start ran in the folder of the image.
-    const std::wstring folder = ProcChildPath().substr(0, ProcChildPath().find_last_of(L'\\'));
-    wchar_t full[MAX_PATH];
-    ::GetFullPathNameW(folder.c_str(), MAX_PATH, full, nullptr);
-    const std::string expected =
-        "restarted start vantora_procchild.exe " + std::string(full, full + wcslen(full));
-    const auto lines = ReadLogLines(log);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), expected), 2) << (lines.empty() ? "" : lines.back());
+    EXPECT_EQ(started(), 2);
 }
 
 TEST(SysProcMonSystem, PriorityAndAffinityShowInTheRecord) {

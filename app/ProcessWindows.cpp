@@ -1,0 +1,9 @@
+#include "app/ProcessWindows.h"
+
+namespace vantora {
+
+void ShowProcessMonitor(TForm*, const TProcessRecord&, TSvcListMonThread*, TNetConMonThread*) {}
+void ShowWindowExplorer(TForm*, const TProcessRecord&) {}
+void ShowPreferences(TForm*) {}
+
+} // namespace vantora

@@ -1,0 +1,749 @@
+#include "app/ProcessesPage.h"
+#include <lmcons.h>
+#include <shellapi.h>
+#include <algorithm>
+#include "app/AffinityDialog.h"
+#include "app/KillDialog.h"
+#include "app/MainWindow.h"
+#include "app/ProcessWindows.h"
+#include "app/VTWindow.h"
+#include "core/CaseFold.h"
+#include "core/MaxCpuList.h"
+#include "core/PriorityClass.h"
+#include "core/ProcessColumns.h"
+#include "core/ProcessFilter.h"
+#include "core/ProcessTextColor.h"
+#include "core/ProcessTree.h"
+#include "core/ShellLinks.h"
+#include "core/VersionInfo.h"
+#include "engine/ProcessActions.h"
+#include "engine/VirusTotalClient.h"
+#include "platform/Elevation.h"
+#include "platform/ProcessControl.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/ErrorText.h"
+#include "platform/OSVersionInfo.h"
+#include "platform/SystemValues.h"
+#include "platform/UserLocale.h"
+#include "ui/MessageBoxes.h"
+#include "ui/Theme.h"
+#include "ui/VirusTotalCell.h"
+
+namespace vantora {
+
+namespace {
+
+constexpr wchar_t kRefreshing[] = L"Refreshing...please wait";
+
+TColumnAlign ToAlign(TColumnAlignment AAlign) {
+    return AAlign == calRight ? TColumnAlign::caRight
+                              : (AAlign == calCenter ? TColumnAlign::caCenter : TColumnAlign::caLeft);
+}
+
+// Colours of the CPU chart's series: total, ranks 1 to 5, the rest when stacked.
+constexpr COLORREF kChartColors[7] = {RGB(0xFF, 0xFF, 0x00), RGB(0x00, 0x6A, 0x35), RGB(0x00, 0x80, 0x40),
+                                      RGB(0x00, 0x9B, 0x4E), RGB(0x00, 0xC1, 0x61), RGB(0x00, 0xEA, 0x75),
+                                      RGB(0x9D, 0xFF, 0xCE)};
+constexpr std::size_t kPhantomSeries = 7;
+
+struct TPriorityItem {
+    const wchar_t* Caption;
+    std::uint32_t Class;
+};
+constexpr TPriorityItem kPriorityItems[] = {
+    {L"Realtime", kPriorityRealtime},        {L"High", kPriorityHigh},
+    {L"Above Normal", kPriorityAboveNormal}, {L"Normal", kPriorityNormal},
+    {L"Below Normal", kPriorityBelowNormal}, {L"Idle", kPriorityIdle}};
+
+std::wstring CurrentUserName() {
+    wchar_t name[UNLEN + 1] = {};
+    DWORD size = UNLEN + 1;
+    return GetUserNameW(name, &size) ? std::wstring(name) : std::wstring();
+}
+
+COLORREF ToColorRef(TColorRef AColor) {
+    return static_cast<COLORREF>(AColor);
+}
+
+// Sets a caption only when it changed: reading a window's text back costs a round trip to the window
+// system, twice, on every tick.
+void SetText(TWinControl& AControl, std::wstring& AShown, std::wstring AText) {
+    if (AText == AShown) return;
+    AShown = std::move(AText);
+    AControl.SetCaption(AShown);
+}
+
+// The process text of the kill dialog and the error box: "%s (%d)".
+std::wstring ProcessText(const TProcessRecord& ARecord) {
+    return ARecord.Name + L" (" + std::to_wstring(ARecord.PID) + L")";
+}
+
+} // namespace
+
+// ---- TProcessIconView
+
+void TProcessIconView::SetImageIndex(int AIndex) {
+    if (AIndex == FIndex) return;
+    FIndex = AIndex;
+    if (Handle()) InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TProcessIconView::Paint(HDC ADC, const RECT&) {
+    if (FIndex < 0 || !Images) return;
+    const RECT r = {0, 0, Width(), Height()};
+    Images->Draw(ADC, FIndex, (r.right - 32) / 2, (r.bottom - 32) / 2);
+}
+
+// ---- TProcessesPage
+
+TProcessesPage::TProcessesPage(Twnd_kq_Main& AMain)
+    : cbProcFilter(&AMain.pFilter, {.Width = 150, .Height = 200, .Name = L"cbProcFilter"}),
+      ProcTree(&AMain.pc.Card(mpProc), {.Align = TAlign::alClient, .Name = L"ProcTree"}),
+      pProcInfo(&AMain.pc.Card(mpProc),
+                {.Width = 1000, .Height = 44, .Align = TAlign::alBottom, .Name = L"pProcInfo"}),
+      iProc(&pProcInfo, {.Width = 44, .Align = TAlign::alLeft, .Name = L"iProc"}),
+      pSums(&pProcInfo, {.Width = 230, .Align = TAlign::alRight, .Name = L"pSums"}),
+      lPPBSum(&pSums, {.Caption = L"Process private bytes sum:",
+                       .Y = 2,
+                       .Height = 20,
+                       .Align = TAlign::alTop,
+                       .Name = L"lPPBSum"}),
+      lPWSSum(
+          &pSums,
+          {.Caption = L"Process working set sum:", .Height = 20, .Align = TAlign::alTop, .Name = L"lPWSSum"}),
+      pPMC(&pProcInfo, {.Width = 170, .Align = TAlign::alRight, .Name = L"pPMC"}),
+      bPMC(&pPMC, {.Caption = L"Process memory cleanup",
+                   .X = 4,
+                   .Y = 9,
+                   .Width = 160,
+                   .Height = 26,
+                   .Name = L"bPMC"}),
+      pProcText(&pProcInfo, {.Align = TAlign::alClient, .Name = L"pProcText"}),
+      lProcDesc(&pProcText, {.Y = 2, .Height = 20, .Align = TAlign::alTop, .Name = L"lProcDesc"}),
+      lProcCompany(&pProcText, {.Height = 20, .Align = TAlign::alTop, .Name = L"lProcCompany"}),
+      // Sized like the card from the start: a docked panel never grows beyond what its parent had for it.
+      pCPUUsage(&AMain.pc.Card(mpPerf),
+                {.Width = 1000, .Height = 600, .Align = TAlign::alClient, .Name = L"pCPUUsage"}),
+      pPCList(&pCPUUsage, {.Width = 420, .Height = 600, .Align = TAlign::alRight, .Name = L"pPCList"}),
+      pPCTop(&pPCList, {.Width = 420, .Height = 30, .Align = TAlign::alTop, .Name = L"pPCTop"}),
+      bPMCPerf(&pPCTop, {.Caption = L"Process memory cleanup",
+                         .Width = 160,
+                         .Align = TAlign::alRight,
+                         .Name = L"bPMCPerf"}),
+      lPCList(&pPCTop, {.Caption = L"Max CPU processes (10)", .Align = TAlign::alClient, .Name = L"lPCList"}),
+      PCList(&pPCList, {.Align = TAlign::alClient, .Name = L"PCList"}),
+      CPUPUChart(&pCPUUsage, {.Align = TAlign::alClient, .Name = L"CPUPUChart"}), FActions(&AMain),
+      FMain(AMain) {
+    FCurrentUser = CurrentUserName();
+    MEMORYSTATUSEX mem{sizeof mem};
+    FTotalPhysical = GlobalMemoryStatusEx(&mem) ? mem.ullTotalPhys : 0;
+    FSync = std::shared_ptr<ISynchronizer>(AMain.FSync.get(), [](ISynchronizer*) {});
+    if (AMain.FArgs.Debug) FPool.SetThreadNamer(TTaskPool::NameCurrentThread);
+    FVTQueries = std::make_unique<TVTQueries>(AMain.FSync.get(), &FVTCache, SystemHttpTransportFactory());
+
+    // Docked once the window has its size (PageChanged): the page tabs beside it would keep the widths a
+    // still tiny filter row left them.
+    cbProcFilter.SetVisible(false);
+    for (const wchar_t* item : kProcFilterItems)
+        cbProcFilter.AddItem(item);
+    // The filter starts at the user's own processes whenever the program offers to elevate itself.
+    cbProcFilter.SetItemIndex(ElevationOffered(GetOSVersion() >= osVista, IsProgramElevated(), IsAdmin())
+                                  ? pfLoggedUser
+                                  : pfAllProcesses);
+
+    CreateColumns();
+    CreateCommands();
+    CreateChart();
+    WireTree();
+    WirePCList();
+    ProcTree.SetEmptyText(kRefreshing);
+    PCList.SetEmptyText(kRefreshing);
+    AMain.AttachPageList(
+        mpProc, ProcTree,
+        {.LayoutCommands = true, .OnEnter = [this] { MonitorProc(); }, .OnDelete = [this] { KillProc(); }});
+    AMain.AttachPageList(mpPerf, PCList, {.LayoutCommands = true});
+    // The choice of the max-CPU list's name column joins the shared header menu, for the Performance page.
+    TPopupMenu& header = AMain.FListBehaviours.HeaderMenu;
+    miPCSeparator = &header.AddSeparator();
+    pmPCFileDesc = &header.Add(L"File Description", [this] { SetPCListNames(true); });
+    pmPCFileDesc->SetName(L"pmPCFileDesc");
+    pmPCFileDesc->SetOwner(&AMain);
+    pmPCFileDesc->SetChecked(true);
+    pmPCProcName = &header.Add(L"Process name", [this] { SetPCListNames(false); });
+    miLayout = &pmProc.Add(L"Layout");
+    AMain.FListBehaviours.MirrorInto(*miLayout);
+    AMain.RegisterComponent(*acTreeView, {L"Checked"});
+    AMain.RegisterComponent(*pmPCFileDesc, {L"Checked"});
+    AMain.CPGauge.OnDblClick = [this] {
+        if (const TProcessRecord* r = FindProcess(FCPGaugePID))
+            ShowProcessMonitor(&FMain, *r, FMain.FSvcListMon.get(), FMain.FNetConMon.get());
+    };
+    AMain.MPGauge.OnDblClick = [this] {
+        if (const TProcessRecord* r = FindProcess(FMPGaugePID))
+            ShowProcessMonitor(&FMain, *r, FMain.FSvcListMon.get(), FMain.FNetConMon.get());
+    };
+    AMain.IOPGauge.OnDblClick = [this] {
+        if (const TProcessRecord* r = FindProcess(FIOPGaugePID))
+            ShowProcessMonitor(&FMain, *r, FMain.FSvcListMon.get(), FMain.FNetConMon.get());
+    };
+    FocusChanged();
+}
+
+TProcessesPage::~TProcessesPage() = default;
+
+TSysProcMonThread* TProcessesPage::Monitor() const {
+    return FMain.FSysProcMon.get();
+}
+
+void TProcessesPage::CreateColumns() {
+    for (const TListColumnDef& c : kProcessColumns) {
+        const int i = ProcTree.AddColumn(c.Caption, c.Width, ToAlign(c.Align), c.MinWidth);
+        ProcTree.SetColumnVisible(i, c.Visible);
+    }
+    ProcTree.MainColumn = kProcessMainColumn;
+    ProcTree.Images = &FMain.ilSmall;
+    iProc.Images = &FMain.ilLarge;
+    for (const TListColumnDef& c : kMaxCpuColumns) {
+        const int i = PCList.AddColumn(c.Caption, c.Width, ToAlign(c.Align), c.MinWidth);
+        PCList.SetColumnVisible(i, c.Visible);
+    }
+    PCList.MainColumn = mcName;
+    PCList.Images = &FMain.ilSmall;
+    PCList.ShowButtons = PCList.ShowTreeLines = false;
+    PCList.SortOnHeaderClick = false;
+}
+
+void TProcessesPage::CreateCommands() {
+    auto add = [&](const wchar_t* ACaption, const wchar_t* AName, std::function<void()> AOnExecute) {
+        TAction& a = FActions.Add(ACaption, std::move(AOnExecute));
+        a.SetName(AName);
+        return &a;
+    };
+    acTerminate = add(L"Terminate", L"acTerminate", [this] { KillProc(); });
+    acSuspend = add(L"Suspend", L"acSuspend", [this] { SuspendResume(); });
+    acRestart = add(L"Restart", L"acRestart", [this] { RestartProc(); });
+    acMonitor = add(L"Monitor", L"acMonitor", [this] { MonitorProc(); });
+    acWindows = add(L"Windows", L"acWindows", [this] { WindowsProc(); });
+    acPEViewer = add(L"PE Viewer", L"acPEViewer", [this] { PEViewer(); });
+    acVirusTotal = add(L"Virus Total...", L"acVirusTotal", [this] { VirusTotalReport(); });
+    acGoogleSearch = add(L"Google Search", L"acGoogleSearch", [this] { GoogleSearch(); });
+    acGoToLocation = add(L"Go to Location", L"acGoToLocation", [this] { GoToLocation(); });
+    acAffinity = add(L"Affinity...", L"acAffinity", [this] { AffinityProc(); });
+    acTreeView = add(L"Tree view", L"acTreeView", [this] { ToggleTreeView(); });
+    acTreeView->AutoCheck = true;
+    acTreeView->SetChecked(true);
+    acPMC = add(L"Process memory cleanup", L"acPMC", [this] { MemoryCleanup(); });
+    FMain.AddActionList(&FActions);
+    bPMC.SetAction(acPMC);
+    bPMCPerf.SetAction(acPMC);
+
+    pmProc.Add(*acTerminate);
+    pmProc.Add(*acSuspend);
+    pmProc.Add(*acRestart);
+    pmProc.AddSeparator();
+    pmProc.Add(*acMonitor);
+    pmProc.Add(*acWindows);
+    pmProc.Add(*acPEViewer);
+    pmProc.Add(*acVirusTotal);
+    pmProc.AddSeparator();
+    pmProc.Add(*acGoogleSearch);
+    pmProc.Add(*acGoToLocation);
+    pmProc.AddSeparator();
+    miPriority = &pmProc.Add(L"Priority");
+    for (const TPriorityItem& p : kPriorityItems) {
+        TMenuItem& item = miPriority->Add(p.Caption, [this, c = p.Class] { SetPriority(c); });
+        item.Tag = static_cast<int>(p.Class);
+    }
+    pmProc.Add(*acAffinity);
+    pmProc.AddSeparator();
+    pmProc.Add(*acTreeView);
+    pmProc.Add(*acPMC);
+    pmProc.OnPopup = [this] { FocusChanged(); };
+    ProcTree.PopupMenu = &pmProc;
+}
+
+void TProcessesPage::SetPCListNames(bool AFileDescription) {
+    pmPCFileDesc->SetChecked(AFileDescription);
+    pmPCProcName->SetChecked(!AFileDescription);
+    PCList.Changed();
+}
+
+void TProcessesPage::CreateChart() {
+    static const wchar_t* const titles[7] = {L"CPU", L"PU1", L"PU2", L"PU3", L"PU4", L"PU5", L"Stacked CPU"};
+    for (std::size_t i = 0; i < 7; ++i)
+        CPUPUChart.AddSeries({.Title = titles[i], .Color = kChartColors[i]});
+    CPUPUChart.AddSeries({.Title = L"phantom", .Active = false, .Labels = true});
+    CPUPUChart.SetFixedMax(100);
+    // Stacked: the five busiest processes and the rest add up to the total, which is then not drawn.
+    const bool stacked = FMain.Setting(L"StackedCPUChart", false);
+    CPUPUChart.SetStacked(stacked);
+    CPUPUChart.SetSeriesVisible(0, !stacked);
+    CPUPUChart.SetSeriesVisible(6, stacked);
+    CPUPUChart.HintWindow = &FHint;
+    CPUPUChart.OnHintText = [this](std::size_t AIndex) { return CPUPUChart.Label(kPhantomSeries, AIndex); };
+}
+
+const TProcessRecord* TProcessesPage::RecordOf(int ANode) const {
+    if (!ProcTree.Nodes().Valid(ANode)) return nullptr;
+    const std::uint32_t i = ProcTree.Nodes().Value(ANode);
+    return i < FMain.FPL.size() ? &FMain.FPL[i] : nullptr;
+}
+
+const TProcessRecord* TProcessesPage::FocusedRecord() const {
+    return RecordOf(ProcTree.FocusedNode());
+}
+
+const TProcessRecord* TProcessesPage::FindProcess(std::uint32_t APID) const {
+    for (const TProcessRecord& r : FMain.FPL)
+        if (r.PID == APID) return &r;
+    return nullptr;
+}
+
+int TProcessesPage::NodeOfPID(std::uint32_t APID) const {
+    const TTreeNodes& nodes = ProcTree.Nodes();
+    for (int n = 0; n < nodes.Count(); ++n)
+        if (const TProcessRecord* r = RecordOf(n); r && r->PID == APID) return n;
+    return kNoNode;
+}
+
+void TProcessesPage::WireTree() {
+    ProcTree.OnGetText = [this](int ANode, int AColumn) {
+        const TProcessRecord* r = RecordOf(ANode);
+        return r ? ProcessColumnText(*r, AColumn, UserLocale()) : std::wstring();
+    };
+    ProcTree.OnCompare = [this](int A, int B, int AColumn) {
+        const TProcessRecord *a = RecordOf(A), *b = RecordOf(B);
+        return a && b ? CompareProcessColumn(
+                            *a, *b, AColumn,
+                            [this](const std::wstring& ASHA1) { return FVTCache.GetResult(ASHA1); })
+                      : 0;
+    };
+    ProcTree.OnGetCellStyle = [this](int ANode, int, TCellStyle& AStyle) {
+        const TProcessRecord* r = RecordOf(ANode);
+        if (!r) return;
+        const TProcessColorRule rule = ProcessColorRule(*r, ProcTree.Nodes().Selected(ANode), FCurrentUser);
+        // The list's own colours for the normal and the selected rows.
+        if (rule != pcrSelected && rule != pcrNormal)
+            AStyle.Text = ToColorRef(ProcessRuleColor(rule, TTheme::Instance().Dark(), 0, 0));
+    };
+    ProcTree.OnGetImageIndex = [this](int ANode) {
+        const TProcessRecord* r = RecordOf(ANode);
+        return r ? r->_ImageIndex : -1;
+    };
+    ProcTree.OnAfterCellPaint = [this](HDC ADC, int ANode, int AColumn, const RECT& ACell) {
+        if (AColumn != pcVirusTotal) return;
+        if (const TProcessRecord* r = RecordOf(ANode))
+            PaintReportCell(ADC, ACell, *r, ProcTree.Nodes().Selected(ANode));
+    };
+    ProcTree.OnFocusChanged = [this](int) { FocusChanged(); };
+    ProcTree.OnDblClick = [this](int ANode) {
+        if (ProcTree.Nodes().Valid(ANode)) MonitorProc();
+    };
+}
+
+void TProcessesPage::WirePCList() {
+    auto record = [this](int ANode) -> const TProcessRecord* {
+        if (!PCList.Nodes().Valid(ANode)) return nullptr;
+        const std::uint32_t i = PCList.Nodes().Value(ANode);
+        return i < FPCL.size() ? &FPCL[i] : nullptr;
+    };
+    PCList.OnGetText = [this, record](int ANode, int AColumn) {
+        const TProcessRecord* r = record(ANode);
+        return r ? MaxCpuColumnText(*r, AColumn, pmPCFileDesc->Checked(), UserLocale()) : std::wstring();
+    };
+    PCList.OnGetCellStyle = [this](int ANode, int AColumn, TCellStyle& AStyle) {
+        if (AColumn != mcCPU) return;
+        const std::uint32_t rank = PCList.Nodes().Value(ANode);
+        if (rank < kChartedRanks) AStyle.Background = kChartColors[rank + 1];
+        if (rank == 0 && !PCList.Nodes().Selected(ANode)) AStyle.Text = RGB(0xFF, 0xFF, 0x00);
+    };
+    PCList.OnAfterCellPaint = [this, record](HDC ADC, int ANode, int AColumn, const RECT& ACell) {
+        if (AColumn != mcVirusTotal) return;
+        if (const TProcessRecord* r = record(ANode))
+            PaintReportCell(ADC, ACell, *r, PCList.Nodes().Selected(ANode));
+    };
+    PCList.OnGetImageIndex = [record](int ANode) {
+        const TProcessRecord* r = record(ANode);
+        return r ? r->_ImageIndex : -1;
+    };
+    PCList.OnDblClick = [this, record](int ANode) {
+        if (const TProcessRecord* r = record(ANode))
+            ShowProcessMonitor(&FMain, *r, FMain.FSvcListMon.get(), FMain.FNetConMon.get());
+    };
+}
+
+void TProcessesPage::PageChanged(int APage) {
+    const bool procs = APage == mpProc;
+    for (TAction* a : {acTerminate, acSuspend, acRestart, acMonitor, acWindows, acPEViewer, acVirusTotal,
+                       acGoogleSearch, acAffinity, acTreeView})
+        a->SetVisible(procs);
+    miPriority->SetVisible(procs);
+    // The Services page brings its own "Go to Location" for its services' images.
+    acGoToLocation->SetVisible(procs);
+    miLayout->SetVisible(procs || APage == mpSvc);
+    for (TMenuItem* item : {miPCSeparator, pmPCFileDesc, pmPCProcName})
+        item->SetVisible(APage == mpPerf);
+    acPMC->SetVisible(procs || APage == mpPerf);
+    if (cbProcFilter.Align() != TAlign::alRight) cbProcFilter.SetAlign(TAlign::alRight);
+    cbProcFilter.SetVisible(procs);
+    if (APage == mpPerf && !FPCListSized) {
+        // Docked panels shrink to what their parent had while the card was hidden and small.
+        FPCListSized = true;
+        pPCList.SetWidth(pPCList.Scale(420));
+        bPMCPerf.SetWidth(bPMCPerf.Scale(160));
+        pCPUUsage.Realign();
+        pPCTop.Realign();
+    }
+}
+
+// ---- The rebuild
+
+void TProcessesPage::SyncExpandedState() {
+    // What the user opened or closed since the last rebuild, by the keys of the records shown then.
+    const TTreeNodes& nodes = ProcTree.Nodes();
+    for (int n = 0; n < nodes.Count(); ++n)
+        if (!nodes.Children(n).empty())
+            if (const TProcessRecord* r = RecordOf(n))
+                FExpanded.Set(TProcessExpandedState::Key(r->PID, r->Name), nodes.Expanded(n));
+}
+
+void TProcessesPage::ApplyTreeMode() {
+    const bool treeView = acTreeView->Checked();
+    ProcTree.ShowButtons = ProcTree.ShowTreeLines = treeView;
+    ProcTree.SortOnHeaderClick = !treeView;
+    if (treeView) {
+        if (ProcTree.SortColumn() >= 0) {
+            FListSortColumn = ProcTree.SortColumn();
+            FListSortDirection = ProcTree.SortDirection();
+            ProcTree.SetSort(-1, FListSortDirection);
+        }
+    } else if (ProcTree.SortColumn() < 0 && FListSortColumn >= 0) {
+        ProcTree.SetSort(FListSortColumn, FListSortDirection);
+    }
+}
+
+void TProcessesPage::Refresh() {
+    TSysProcMonThread* monitor = Monitor();
+    if (!monitor) return;
+    ApplyTreeMode();
+    RebuildTree();
+    CollectReputationQueries();
+    RebuildMaxCpu();
+    FMain.FFilter.ProcChanged = false;
+    SetText(lPPBSum, FShown[0],
+            L"Process private bytes sum: " + std::to_wstring(monitor->GetTotalProcessPrivateBytes() >> 20) +
+                L" MB");
+    SetText(lPWSSum, FShown[1],
+            L"Process working set sum: " + std::to_wstring(monitor->GetTotalProcessWorkingSet() >> 20) +
+                L" MB");
+}
+
+void TProcessesPage::CollectReputationQueries() {
+    FReportCells.clear();
+    if (!FMain.Setting(L"VTAQ", false)) return;
+    if (!FVTHooksSet && FMain.FArgs.Debug && !FMain.FTDIFile.empty()) {
+        FVTHooksSet = true;
+        FVTQueries->SetHooks(VTQueryThreadDescriptions(*Monitor(), FMain.FTDIFile));
+    }
+    std::vector<std::wstring> hashes;
+    hashes.reserve(FMain.FPL.size());
+    for (const TProcessRecord& r : FMain.FPL)
+        if (!r.SHA1.empty()) hashes.push_back(r.SHA1);
+    std::vector<std::wstring> unanswered = FVTCache.CollectUnanswered(hashes);
+    if (unanswered.empty() || FVTQueries->Running() > 0) return;
+    const std::wstring key = FMain.SettingString(L"VTApiKey");
+    if (!key.empty()) FVTQueries->StartQuery(key, std::move(unanswered));
+}
+
+void TProcessesPage::PaintReportCell(HDC ADC, const RECT& ACell, const TProcessRecord& ARecord,
+                                     bool ASelected) {
+    if (ARecord.SHA1.empty()) return;
+    auto it = FReportCells.find(ARecord.SHA1);
+    if (it == FReportCells.end()) {
+        const TvtFileReport report = FVTCache.GetReport(ARecord.SHA1);
+        it = FReportCells.emplace(ARecord.SHA1, TReportCell{report.positives, report.total}).first;
+    }
+    const TThemePalette& palette = TTheme::Instance().Palette();
+    const TProcessColorRule rule = ProcessColorRule(ARecord, ASelected, FCurrentUser);
+    const COLORREF text =
+        ToColorRef(ProcessRuleColor(rule, palette.Dark, palette.WindowText, palette.SelectionText));
+    DrawVirusTotalCell(ADC, ACell, it->second.Positives, it->second.Total, text);
+}
+
+void TProcessesPage::RebuildTree() {
+    TSysProcMonThread& monitor = *Monitor();
+    const bool treeView = acTreeView->Checked();
+    if (treeView) SyncExpandedState();
+    std::uint32_t focusedPID = 0;
+    bool hadFocus = false;
+    if (const TProcessRecord* r = FocusedRecord()) focusedPID = r->PID, hadFocus = true;
+    const int topRow = ProcTree.Nodes().TopRow();
+
+    FMain.FPL = monitor.GetProcessList();
+    const std::vector<TProcessRecord>& list = FMain.FPL;
+    const int mode = cbProcFilter.ItemIndex();
+    std::vector<std::uint8_t> passes(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        passes[i] =
+            PassesProcessFilter(list[i], mode, FCurrentUser) && PassesNameFilter(list[i], FMain.FFilter.Proc);
+    const std::vector<TProcessTreeNode> shape = BuildProcessTree(list, passes, treeView);
+
+    const bool collapseServices = !FFirstBuildDone && FMain.Setting(L"CWIP", false);
+    TTreeNodes& nodes = ProcTree.Nodes();
+    ProcTree.BeginUpdate(); // one repaint, after the focus and the scroll are back
+    ProcTree.BeginRebuild();
+    if (treeView) FExpanded.BeginPass();
+    int target = kNoNode;
+    for (const TProcessTreeNode& e : shape) {
+        const int node = ProcTree.AddNode(e.Parent, e.Index);
+        const TProcessRecord& r = list[e.Index];
+        if (hadFocus && r.PID == focusedPID) target = node;
+        if (!treeView) continue;
+        bool open = FExpanded.Visit(TProcessExpandedState::Key(r.PID, r.Name));
+        if (collapseServices && SameTextNoCase(r.Name, L"services.exe")) {
+            open = false;
+            FExpanded.Set(TProcessExpandedState::Key(r.PID, r.Name), false);
+        }
+        nodes.SetExpanded(node, open);
+    }
+    // A list without the tree leaves the branches as they were: their processes were not seen in tree view.
+    if (treeView) FExpanded.EndPass();
+    ProcTree.EndRebuild();
+
+    if (nodes.Count() > 0) {
+        if (target == kNoNode) target = nodes.NodeAt(0);
+        nodes.ClearSelection();
+        nodes.SetFocused(target);
+        nodes.SetSelected(target, true);
+        if (FMain.FFilter.ProcChanged)
+            nodes.ScrollIntoView(nodes.RowOf(target), true);
+        else
+            nodes.SetTopRow(topRow);
+    }
+    SetText(*FMain.FTabs[mpProc], FShown[2], L"Processes (" + std::to_wstring(nodes.Count()) + L")");
+    if (!FFirstBuildDone) ProcTree.SetEmptyText(L"");
+    ProcTree.EndUpdate();
+    FFirstBuildDone = FFirstBuildDone || nodes.Count() > 0;
+    FocusChanged();
+
+    // The max-process gauges of the header.
+    const TMaxProcessIds ids{monitor.GetMaxCPUUsageProcessID(), monitor.GetMaxMemUsageProcessID(),
+                             monitor.GetMaxIOUsageProcessID()};
+    FGauges.Update(list, ids, FTotalPhysical, UserLocale());
+    FCPGaugePID = FGauges.CPU.PID;
+    FMain.CPGauge.SetText(FGauges.CPU.Text);
+    FMain.CPGauge.SetProgress(FGauges.CPU.Progress);
+    if (FGauges.MemoryFound) {
+        FMPGaugePID = FGauges.Memory.PID;
+        FMain.MPGauge.SetText(FGauges.Memory.Text);
+        FMain.MPGauge.SetProgress(FGauges.Memory.Progress);
+    }
+    if (FGauges.IOFound) {
+        FIOPGaugePID = FGauges.IO.PID;
+        if (FGauges.IOMax > FMain.IOPGauge.MaxValue()) {
+            FMain.IOPGauge.SetMaxValue(FGauges.IOMax);
+            FMain.IOPGauge.SetHint(FGauges.IOHint);
+        }
+        FMain.IOPGauge.SetText(FGauges.IO.Text);
+        FMain.IOPGauge.SetProgress(FGauges.IO.Progress);
+    }
+}
+
+void TProcessesPage::RebuildMaxCpu() {
+    TSysProcMonThread& monitor = *Monitor();
+    const std::vector<TProcessRecord>& list = FMain.FPL;
+    std::uint32_t focusedPID = 0;
+    if (PCList.Nodes().Valid(PCList.FocusedNode())) {
+        const std::uint32_t i = PCList.Nodes().Value(PCList.FocusedNode());
+        if (i < FPCL.size()) focusedPID = FPCL[i].PID;
+    }
+    const int topRow = PCList.Nodes().TopRow();
+    // Only "File Description" is kept in the layout; its partner follows it once restored.
+    pmPCProcName->SetChecked(!pmPCFileDesc->Checked());
+    const std::vector<std::uint32_t> top = TopCpuIndexes(list);
+    FPCL.clear();
+    for (std::uint32_t i : top)
+        FPCL.push_back(list[i]);
+
+    PCList.BeginUpdate();
+    PCList.BeginRebuild();
+    int target = kNoNode;
+    for (std::uint32_t i = 0; i < FPCL.size(); ++i) {
+        const int node = PCList.AddNode(kNoNode, i);
+        if (focusedPID && FPCL[i].PID == focusedPID) target = node;
+    }
+    PCList.EndRebuild();
+    TTreeNodes& nodes = PCList.Nodes();
+    if (target != kNoNode) {
+        nodes.SetFocused(target);
+        nodes.SetSelected(target, true);
+    }
+    nodes.SetTopRow(topRow);
+    if (!FPCListFilled) PCList.SetEmptyText(L"");
+    FPCListFilled = true;
+    PCList.EndUpdate();
+
+    const TCpuChartPoint point = CpuChartPoint(monitor.GetCPUUsage(), list, top, UserLocale());
+    CPUPUChart.BeginUpdate();
+    CPUPUChart.SetLast(0, point.Total);
+    for (std::size_t rank = 0; rank < kChartedRanks; ++rank)
+        CPUPUChart.SetLast(rank + 1, point.Ranks[rank]);
+    CPUPUChart.SetLast(6, point.Rest);
+    CPUPUChart.SetLastLabel(kPhantomSeries, point.Label);
+    CPUPUChart.Shift();
+    CPUPUChart.EndUpdate();
+}
+
+void TProcessesPage::FocusChanged() {
+    const TProcessRecord* r = FocusedRecord();
+    const bool focused = r != nullptr;
+    for (TAction* a : {acTerminate, acSuspend, acRestart, acMonitor, acWindows, acPEViewer, acVirusTotal,
+                       acGoogleSearch, acGoToLocation, acAffinity})
+        a->SetEnabled(focused);
+    miPriority->SetEnabled(focused);
+    if (focused != FInfoShown) pProcInfo.SetVisible(FInfoShown = focused);
+    if (!r) return;
+    acVirusTotal->SetEnabled(!r->SHA1.empty());
+    acRestart->SetEnabled(!r->CommandLine.empty());
+    acSuspend->SetCaption(r->IsSuspended ? L"Resume" : L"Suspend");
+    iProc.SetImageIndex(r->_ImageIndex);
+    std::wstring desc = r->VersionInfo.GetFullDesc(true);
+    SetText(lProcDesc, FShown[3], desc.empty() ? BaseNameWithoutExtension(r->Name) : desc);
+    SetText(lProcCompany, FShown[4], r->VersionInfo.GetCompany());
+    for (std::size_t i = 0; i < miPriority->Count(); ++i) {
+        TMenuItem& item = (*miPriority)[i];
+        item.SetChecked(static_cast<std::uint32_t>(item.Tag) == r->Priority);
+    }
+}
+
+// ---- Commands
+
+void TProcessesPage::KillProc() {
+    const TProcessRecord* r = FocusedRecord();
+    TSysProcMonThread* monitor = Monitor();
+    if (!r || !monitor) return;
+    const DWORD pid = r->PID;
+    const std::wstring name = r->Name;
+    const auto children = monitor->GetChildProcessIds(pid);
+    const TKillChoice choice = ShowKillDialog(&FMain, ProcessText(*r), static_cast<int>(children.size()));
+    if (!choice.Confirmed) return;
+    struct TOutcome {
+        TTerminateStatus Status;
+        DWORD Error;
+    };
+    FPool.Run(
+        L"KillProcess(" + std::to_wstring(pid) + L")", FSync,
+        [monitor, pid, choice](std::stop_token) {
+            const TTerminateStatus status =
+                TerminateProcessTree(*monitor, pid, choice.Tree, choice.Aggressive);
+            return TOutcome{status, GetLastError()};
+        },
+        [pid, name](TOutcome AOutcome) {
+            if (AOutcome.Status == tsError)
+                ErrorBox(L"Process [" + std::to_wstring(pid) + L"]" + name + L" cannot be terminated.\r\n" +
+                         ErrorText(AOutcome.Error));
+        });
+}
+
+void TProcessesPage::SuspendResume() {
+    if (const TProcessRecord* r = FocusedRecord()) SetProcessSuspended(r->PID, !r->IsSuspended);
+}
+
+void TProcessesPage::RestartProc() {
+    const TProcessRecord* r = FocusedRecord();
+    if (!r || r->CommandLine.empty()) return;
+    const TProcessRecord record = *r;
+    if (!ConfirmBox(
+            L"Process will be restarted with the same commandline and working directory, but if it is "
+            L"running under a different user it will be restarted under the current user.\r\nAre you "
+            L"sure you want to continue?"))
+        return;
+    const TRestartResult result = RestartProcess(record);
+    if (!result.Error.empty()) ErrorBox(result.Error);
+}
+
+void TProcessesPage::MonitorProc() {
+    if (const TProcessRecord* r = FocusedRecord())
+        ShowProcessMonitor(&FMain, *r, FMain.FSvcListMon.get(), FMain.FNetConMon.get());
+}
+
+void TProcessesPage::WindowsProc() {
+    if (const TProcessRecord* r = FocusedRecord()) ShowWindowExplorer(&FMain, *r);
+}
+
+void TProcessesPage::PEViewer() {
+    const TProcessRecord* r = FocusedRecord();
+    if (!r) return;
+    const std::wstring viewer = FMain.SettingString(L"PEViewer");
+    if (viewer.empty() || GetFileAttributesW(viewer.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        ShowPreferences(&FMain);
+        return;
+    }
+    RunProcess(viewer, L"\"" + r->ImageName + L"\"", SW_SHOWDEFAULT, 2000, {});
+}
+
+void TProcessesPage::VirusTotalReport() {
+    const TProcessRecord* r = FocusedRecord();
+    if (!r || r->SHA1.empty()) return;
+    // The list is rebuilt while the window is open: what it needs is copied first.
+    const std::wstring image = r->ImageName, sha1 = r->SHA1;
+    ShowCachedVirusTotalReport(&FMain, image, sha1, FVTCache,
+                               VTServiceSource(FMain.SettingString(L"VTApiKey")));
+    FReportCells.clear();
+    ProcTree.Changed();
+}
+
+void TProcessesPage::GoogleSearch() {
+    const TProcessRecord* r = FocusedRecord();
+    if (!r) return;
+    const std::wstring url = WebSearchUrl(r->Name);
+    ShellExecuteW(FMain.Handle(), L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void TProcessesPage::GoToLocation() {
+    const TProcessRecord* r = FocusedRecord();
+    if (!r) return;
+    if (const auto params = ExplorerSelectParams(r->ImageName)) {
+        wchar_t windir[MAX_PATH] = {};
+        GetWindowsDirectoryW(windir, MAX_PATH);
+        RunProcess(std::wstring(windir) + L"\\explorer.exe", *params, SW_SHOWNORMAL, 0, {});
+    }
+}
+
+void TProcessesPage::SetPriority(std::uint32_t APriorityClass) {
+    if (const TProcessRecord* r = FocusedRecord()) SetProcessPriority(r->PID, APriorityClass);
+}
+
+void TProcessesPage::AffinityProc() {
+    const TProcessRecord* r = FocusedRecord();
+    TSysProcMonThread* monitor = Monitor();
+    if (!r || !monitor) return;
+    const DWORD pid = r->PID;
+    std::uint64_t mask = r->Affinity;
+    if (ShowAffinityDialog(&FMain, mask)) monitor->ChangeAffinity(pid, static_cast<NativeUInt>(mask));
+}
+
+void TProcessesPage::MemoryCleanup() {
+    TSysProcMonThread* monitor = Monitor();
+    if (!monitor) return;
+    std::vector<std::uint32_t> pids;
+    const TTreeNodes& nodes = ProcTree.Nodes();
+    for (int n = 0; n < nodes.Count(); ++n)
+        if (const TProcessRecord* r = RecordOf(n)) pids.push_back(r->PID);
+    if (pids.empty()) return;
+    // Through the monitor's own handles under its lock: no pass runs, and no handle is closed, meanwhile.
+    HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    monitor->EmptyWorkingSets(pids);
+    SetCursor(old);
+}
+
+void TProcessesPage::ToggleTreeView() {
+    FMain.RestoreLayout(ProcTree);
+    if (ProcTree.SortColumn() >= 0) {
+        FListSortColumn = ProcTree.SortColumn();
+        FListSortDirection = ProcTree.SortDirection();
+    }
+    ApplyTreeMode();
+}
+
+} // namespace vantora

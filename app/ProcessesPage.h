@@ -1,0 +1,162 @@
+#pragma once
+// The Processes page of the main window: the process tree or list with its 32 columns, the process filter,
+// the selection panel and the process commands; and what its rebuild drives elsewhere in the window: the
+// three max-process gauges of the header, and the "Max CPU processes (10)" list with the CPU usage chart on
+// the Performance page.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include "core/MaxProcessGauges.h"
+#include "core/ProcessExpandedState.h"
+#include "core/ProcessRecord.h"
+#include "core/VTQueryThread.h"
+#include "core/VirusTotalCache.h"
+#include "ui/Action.h"
+#include "ui/AreaChart.h"
+#include "ui/Button.h"
+#include "ui/HintWindow.h"
+#include "ui/ImageList.h"
+#include "ui/Menu.h"
+#include "ui/Panel.h"
+#include "ui/StdControls.h"
+#include "ui/TaskPool.h"
+#include "ui/TreeList.h"
+
+namespace vantora {
+
+class Twnd_kq_Main;
+class TSysProcMonThread;
+
+// The 32-pixel system icon of the focused process.
+class TProcessIconView : public TPanel {
+public:
+    TProcessIconView(TWinControl* AParent, const TControlArgs& AArgs) : TPanel(AParent, AArgs) {}
+    void SetImageIndex(int AIndex);
+    int ImageIndex() const noexcept { return FIndex; }
+    // The shell's large system icons.
+    const TImageList* Images = nullptr;
+
+protected:
+    void Paint(HDC ADC, const RECT& AUpdate) override;
+
+private:
+    int FIndex = -1;
+};
+
+class TProcessesPage {
+public:
+    explicit TProcessesPage(Twnd_kq_Main& AMain);
+    ~TProcessesPage();
+    TProcessesPage(const TProcessesPage&) = delete;
+    TProcessesPage& operator=(const TProcessesPage&) = delete;
+
+    // The rebuild of every process-monitor tick.
+    void Refresh();
+    // Shows the page's commands and header controls for the page now active.
+    void PageChanged(int APage);
+
+    // The record of the focused row, or nullptr.
+    const TProcessRecord* FocusedRecord() const;
+    // The record of a ProcTree node, or nullptr.
+    const TProcessRecord* RecordOf(int ANode) const;
+    // The record of a process in the window's copy of the list, or nullptr.
+    const TProcessRecord* FindProcess(std::uint32_t APID) const;
+    // The node of the process in ProcTree, or kNoNode.
+    int NodeOfPID(std::uint32_t APID) const;
+
+    // Commands, on the focused row's record.
+    void KillProc();
+    void SuspendResume();
+    void RestartProc();
+    void MonitorProc();
+    void WindowsProc();
+    void PEViewer();
+    void VirusTotalReport();
+    void GoogleSearch();
+    void GoToLocation();
+    void SetPriority(std::uint32_t APriorityClass);
+    void AffinityProc();
+    void MemoryCleanup();
+    void ToggleTreeView();
+
+    // Beside the name filter.
+    TComboBox cbProcFilter;
+    // Processes card.
+    TTreeList ProcTree;
+    TPanel pProcInfo;
+    TProcessIconView iProc;
+    TPanel pSums;
+    TLabel lPPBSum, lPWSSum;
+    TPanel pPMC;
+    TButton bPMC;
+    TPanel pProcText;
+    TLabel lProcDesc, lProcCompany;
+    // Performance card.
+    TPanel pCPUUsage;
+    TPanel pPCList;
+    TPanel pPCTop;
+    TButton bPMCPerf;
+    TLabel lPCList;
+    TTreeList PCList;
+    TAreaChart CPUPUChart;
+
+    TActionList FActions;
+    TAction *acTerminate, *acSuspend, *acRestart, *acMonitor, *acWindows, *acPEViewer, *acVirusTotal,
+        *acGoogleSearch, *acGoToLocation, *acAffinity, *acTreeView, *acPMC;
+    TPopupMenu pmProc;
+    TMenuItem* miPriority = nullptr;
+    TMenuItem* miLayout = nullptr;
+    // In the window's shared header menu.
+    TMenuItem *miPCSeparator = nullptr, *pmPCFileDesc = nullptr, *pmPCProcName = nullptr;
+
+    // File reports of the images, and the queries that fill them.
+    TvtFileReportCache FVTCache;
+    std::unique_ptr<TVTQueries> FVTQueries;
+
+    std::vector<TProcessRecord> FPCL;
+    TProcessExpandedState FExpanded;
+    TMaxProcessGauges FGauges;
+    std::uint32_t FCPGaugePID = 0, FMPGaugePID = 0, FIOPGaugePID = 0;
+    bool FFirstBuildDone = false;
+    bool FPCListSized = false;
+    bool FPCListFilled = false;
+    bool FVTHooksSet = false;
+    bool FInfoShown = true;
+    // The captions last set: sums, tab, description, company.
+    std::wstring FShown[5];
+    std::wstring FCurrentUser;
+    std::uint64_t FTotalPhysical = 0;
+
+private:
+    void CreateColumns();
+    void CreateCommands();
+    void CreateChart();
+    void WireTree();
+    void WirePCList();
+    void RebuildTree();
+    void RebuildMaxCpu();
+    void FocusChanged();
+    void SyncExpandedState();
+    void ApplyTreeMode();
+    void SetPCListNames(bool AFileDescription);
+    void CollectReputationQueries();
+    // Paints the report cell of a record's image (ProcTree column 29, PCList column 8).
+    void PaintReportCell(HDC ADC, const RECT& ACell, const TProcessRecord& ARecord, bool ASelected);
+    TSysProcMonThread* Monitor() const;
+
+    Twnd_kq_Main& FMain;
+    THintWindow FHint;
+    TTaskPool FPool{1};
+    std::shared_ptr<ISynchronizer> FSync;
+    // Positives and total of the cached report of each image, read once per rebuild for the cells painted.
+    struct TReportCell {
+        int Positives = 0, Total = 0;
+    };
+    std::unordered_map<std::wstring, TReportCell> FReportCells;
+    // The list view's sort, kept while the tree shows (the tree has no sort column).
+    int FListSortColumn = -1, FListSortDirection = 0;
+};
+
+} // namespace vantora
