@@ -9,61 +9,16 @@
 #include "core/LayoutManager.h"
 #include "core/ThreadTexts.h"
 #include "platform/SettingsStorage.h"
+#include "tests/app/MainWindowFixture.h"
 #include "tests/support/Screenshot.h"
 #include "ui/Application.h"
 #include "ui/Theme.h"
 
 using namespace vantora;
 
-namespace {
-
-// Pumps messages until APred holds or the time is up.
-template <typename Pred> bool PumpUntil(Pred APred, int ATimeoutMs) {
-    for (int waited = 0; waited <= ATimeoutMs; waited += 10) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) return APred();
-            TApplication::Instance().DispatchOne(msg);
-        }
-        if (APred()) return true;
-        Sleep(10);
-    }
-    return false;
-}
-
-struct TFixture {
-    explicit TFixture(const std::string& AIni = {}) {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        File = std::wstring(temp) + L"vantora_mainwnd_test.ini";
-        DeleteFileW(File.c_str());
-        if (!AIni.empty()) {
-            HANDLE h = CreateFileW(File.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-            DWORD written = 0;
-            WriteFile(h, AIni.data(), static_cast<DWORD>(AIni.size()), &written, nullptr);
-            CloseHandle(h);
-        }
-        Settings.SetStorage(CreateSettingsStorage(File));
-        RegisterAppSettings(Settings.StoredValues());
-        Settings.StoredValues().Restore();
-        Args.AppSettings = &Settings;
-        Args.SettingsFile = File;
-        Args.ComputerName = L"TESTBOX";
-    }
-    ~TFixture() { DeleteFileW(File.c_str()); }
-    std::wstring File;
-    TLayoutManager Settings;
-    TMainWindowArgs Args;
-};
-
-// Drops WM_QUIT that the main window's end posts, so that later tests still pump.
-void DrainQuit() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
-}
-
-} // namespace
+using test::DrainQuit;
+using test::PumpUntil;
+using TFixture = test::TMainWindowFixture;
 
 TEST(ProgramLifecycle, JournalHeaderAndPagesOfARunningWindow) {
     TFixture fx;
