@@ -1,5 +1,5 @@
 #include "core/ShellLinks.h"
-#include "core/CodePoint.h"
+#include "core/Utf8.h"
 
 namespace vantora {
 
@@ -12,9 +12,9 @@ void AppendByte(std::wstring& AOut, unsigned AByte) {
     AOut += hex[AByte & 0xF];
 }
 
-bool Unreserved(char32_t c) {
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U'-' ||
-           c == U'_' || c == U'.' || c == U'~';
+bool Unreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.' || c == '~';
 }
 
 } // namespace
@@ -22,32 +22,14 @@ bool Unreserved(char32_t c) {
 std::wstring EncodeQueryValue(std::wstring_view AText) {
     std::wstring out;
     out.reserve(AText.size() * 3);
-    for (std::size_t pos = 0; pos < AText.size();) {
-        char32_t c = NextCodePoint(AText, pos);
-        if (c == U' ') {
+    for (const char byte : Utf8FromWide(AText)) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c == ' ')
             out += L'+';
-            continue;
-        }
-        if (Unreserved(c)) {
+        else if (Unreserved(c))
             out += static_cast<wchar_t>(c);
-            continue;
-        }
-        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
-        if (c < 0x80) {
+        else
             AppendByte(out, c);
-        } else if (c < 0x800) {
-            AppendByte(out, 0xC0 | (c >> 6));
-            AppendByte(out, 0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            AppendByte(out, 0xE0 | (c >> 12));
-            AppendByte(out, 0x80 | ((c >> 6) & 0x3F));
-            AppendByte(out, 0x80 | (c & 0x3F));
-        } else {
-            AppendByte(out, 0xF0 | (c >> 18));
-            AppendByte(out, 0x80 | ((c >> 12) & 0x3F));
-            AppendByte(out, 0x80 | ((c >> 6) & 0x3F));
-            AppendByte(out, 0x80 | (c & 0x3F));
-        }
     }
     return out;
 }
