@@ -133,12 +133,13 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
       IOPGauge(&pHeader, {.Width = 130, .Align = TAlign::alLeft, .Name = L"IOPGauge"}),
       TimeGauge(&pHeader, {.Width = 110, .Align = TAlign::alLeft, .Name = L"TimeGauge"}),
       pInfo(&pHeader, {.Align = TAlign::alClient, .Name = L"pInfo"}),
-      lOS(&pInfo, {.Height = 18, .Align = TAlign::alTop, .Name = L"lOS"}),
+      // One text line each, so that the session label below gets the two lines its text has.
+      lOS(&pInfo, {.Height = 14, .Align = TAlign::alTop, .Name = L"lOS"}),
       lStartup1(
           &pInfo,
-          {.Caption = L"System started at", .Height = 16, .Align = TAlign::alTop, .Name = L"lStartup1"}),
-      lStartup(&pInfo, {.Height = 16, .Align = TAlign::alTop, .Name = L"lStartup"}),
-      lSes(&pInfo, {.Height = 16, .Align = TAlign::alTop, .Name = L"lSes"}),
+          {.Caption = L"System started at", .Height = 13, .Align = TAlign::alTop, .Name = L"lStartup1"}),
+      lStartup(&pInfo, {.Height = 13, .Align = TAlign::alTop, .Name = L"lStartup"}),
+      lSes(&pInfo, {.Align = TAlign::alClient, .Name = L"lSes"}),
       pFilter(this, {.Height = 28, .Align = TAlign::alTop, .Name = L"pFilter"}),
       eFilter(&pFilter, {.Width = 220, .Align = TAlign::alRight, .Name = L"eFilter"}),
       bClearFilter(&pFilter,
