@@ -10,8 +10,15 @@ ws=/usr/lib/wine/wineserver64
 [ -x "$ws" ] || ws=$(command -v wineserver)
 setsid "$ws" -p30 </dev/null >/dev/null 2>&1 || true
 out=$(mktemp "$build/wine-run.XXXXXX")
-/usr/lib/wine/wine64 "$@" </dev/null >"$out" 2>&1
-rc=$?
+# A program that ran writes something (every test prints its summary); a failure with no output at all is
+# wine failing to start it while a server of the prefix comes or goes, so it is started once more.
+for attempt in 1 2; do
+    /usr/lib/wine/wine64 "$@" </dev/null >"$out" 2>&1
+    rc=$?
+    [ $rc -ne 0 ] && [ ! -s "$out" ] && [ $attempt -eq 1 ] || break
+    echo "wine-run: $1 ended with $rc and no output; starting it again" >&2
+    sleep 1
+done
 cat "$out"
 rm -f "$out"
 exit $rc
