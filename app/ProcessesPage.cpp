@@ -307,6 +307,12 @@ int TProcessesPage::NodeOfPID(std::uint32_t APID) const {
 }
 
 void TProcessesPage::WireTree() {
+    // The user's branches are remembered by process, so that the next rebuild opens them the same way.
+    ProcTree.OnExpandedChanged = [this](int ANode, bool AExpanded) {
+        if (!acTreeView->Checked()) return;
+        if (const TProcessRecord* r = RecordOf(ANode))
+            FExpanded.Set(TProcessExpandedState::Key(r->PID, r->Name), AExpanded);
+    };
     ProcTree.OnGetText = [this](int ANode, int AColumn) {
         const TProcessRecord* r = RecordOf(ANode);
         return r ? ProcessColumnText(*r, AColumn, UserLocale()) : std::wstring();
@@ -398,15 +404,6 @@ void TProcessesPage::PageChanged(int APage) {
 
 // ---- The rebuild
 
-void TProcessesPage::SyncExpandedState() {
-    // What the user opened or closed since the last rebuild, by the keys of the records shown then.
-    const TTreeNodes& nodes = ProcTree.Nodes();
-    for (int n = 0; n < nodes.Count(); ++n)
-        if (!nodes.Children(n).empty())
-            if (const TProcessRecord* r = RecordOf(n))
-                FExpanded.Set(TProcessExpandedState::Key(r->PID, r->Name), nodes.Expanded(n));
-}
-
 void TProcessesPage::ApplyTreeMode() {
     const bool treeView = acTreeView->Checked();
     ProcTree.ShowButtons = ProcTree.ShowTreeLines = treeView;
@@ -473,7 +470,6 @@ void TProcessesPage::PaintReportCell(HDC ADC, const RECT& ACell, const TProcessR
 void TProcessesPage::RebuildTree() {
     TSysProcMonThread& monitor = *Monitor();
     const bool treeView = acTreeView->Checked();
-    if (treeView) SyncExpandedState();
     std::uint32_t focusedPID = 0;
     bool hadFocus = false;
     if (const TProcessRecord* r = FocusedRecord()) focusedPID = r->PID, hadFocus = true;

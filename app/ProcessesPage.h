@@ -138,7 +138,6 @@ private:
     void RebuildTree();
     void RebuildMaxCpu();
     void FocusChanged();
-    void SyncExpandedState();
     void ApplyTreeMode();
     void SetPCListNames(bool AFileDescription);
     void CollectReputationQueries();

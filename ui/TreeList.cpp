@@ -271,9 +271,10 @@ void TTreeList::SetFocusedNode(int ANode, bool ACentre) {
 }
 
 void TTreeList::SetExpanded(int ANode, bool AExpanded) {
-    if (!FNodes.Valid(ANode)) return;
+    if (!FNodes.Valid(ANode) || FNodes.Expanded(ANode) == AExpanded) return;
     FNodes.SetExpanded(ANode, AExpanded);
     Redraw();
+    if (OnExpandedChanged) OnExpandedChanged(ANode, AExpanded);
 }
 
 void TTreeList::SetChecked(int ANode, bool AChecked) {

@@ -119,6 +119,8 @@ public:
     // After a cell is painted (bars drawn over the cell).
     std::function<void(HDC ADC, int ANode, int AColumn, const RECT& ACell)> OnAfterCellPaint;
     std::function<void(int ANode)> OnChecked;
+    // A branch opened or closed through the control (mouse, keys, SetExpanded), not through Nodes().
+    std::function<void(int ANode, bool AExpanded)> OnExpandedChanged;
     std::function<void(int ANode)> OnFocusChanged;
     std::function<void(int ANode)> OnDblClick;
     // Enter and Delete without Shift, Ctrl or Alt.

@@ -262,6 +262,8 @@ TEST(TreeList, CheckBoxesByMouseAndSpaceWithTreeLinesAndHiddenNodes) {
     f.List.Changed();
     std::vector<int> checkedEvents;
     f.List.OnChecked = [&](int n) { checkedEvents.push_back(n); };
+    std::vector<std::pair<int, bool>> expandEvents;
+    f.List.OnExpandedChanged = [&](int n, bool e) { expandEvents.emplace_back(n, e); };
     auto& t = f.List.Nodes();
     t.SetHidden(f.NodeOf(1), true); // a hidden branch between the root and the node under test
     f.List.Changed();
@@ -284,6 +286,9 @@ TEST(TreeList, CheckBoxesByMouseAndSpaceWithTreeLinesAndHiddenNodes) {
     f.Click(b.x, b.y);
     EXPECT_FALSE(t.Expanded(node));
     EXPECT_TRUE(t.Checked(node));
+    EXPECT_EQ(expandEvents, (std::vector<std::pair<int, bool>>{{node, false}})) << "one event for the click";
+    f.List.SetExpanded(node, false);
+    EXPECT_EQ(expandEvents.size(), 1u) << "no event when nothing changes";
     // Clicking the text selects without checking.
     const int row = t.RowOf(f.NodeOf(0));
     f.Click(f.List.Scale(150), f.List.HeaderHeight() + row * f.List.RowHeight() + 2);
