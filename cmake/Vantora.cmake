@@ -65,12 +65,18 @@ function(vantora_layer NAME)
   endif()
 endfunction()
 
-# A test executable made of every .cpp in the current folder. Each TEST suite becomes one ctest entry, so
+# A test executable made of every .cpp in the current folder and its feature folders (a sub-folder with a
+# CMakeLists.txt of its own builds a helper program, not tests). Each TEST suite becomes one ctest entry, so
 # failures are reported by suite and suites run in parallel. LABELS: "wine" for Windows runs, "gui" for
 # tests that need the display.
 function(vantora_test_exe NAME)
   cmake_parse_arguments(T "GUI" "" "DEPS;LABELS" ${ARGN})
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
+  file(GLOB _helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(h IN LISTS _helpers)
+    get_filename_component(_hd ${h} DIRECTORY)
+    list(FILTER _src EXCLUDE REGEX "^${_hd}/")
+  endforeach()
   if(NOT _src)
     return()
   endif()
