@@ -1,5 +1,5 @@
 #include "app/DebugJournal.h"
-#include "core/JournalLine.h"
+#include "core/journal/JournalLine.h"
 #include "platform/LocalTime.h"
 
 namespace vantora {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 #include "app/DebugJournal.h"
-#include "core/FilterText.h"
-#include "core/SampleFile.h"
+#include "core/text/FilterText.h"
+#include "core/process/SampleFile.h"
 #include "engine/NetConMon.h"
 #include "engine/PerfMon.h"
 #include "engine/SvcListMon.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Openers of the windows the process commands lead to. The windows themselves are built with their own
 // work; until then the openers show nothing.
-#include "core/ProcessRecord.h"
+#include "core/process/ProcessRecord.h"
 
 namespace vantora {
 

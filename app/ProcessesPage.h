@@ -8,11 +8,11 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include "core/MaxProcessGauges.h"
-#include "core/ProcessExpandedState.h"
-#include "core/ProcessRecord.h"
-#include "core/VTQueryThread.h"
-#include "core/VirusTotalCache.h"
+#include "core/processlist/MaxProcessGauges.h"
+#include "core/processlist/ProcessExpandedState.h"
+#include "core/process/ProcessRecord.h"
+#include "core/reputation/VTQueryThread.h"
+#include "core/reputation/VirusTotalCache.h"
 #include "ui/Action.h"
 #include "ui/AreaChart.h"
 #include "ui/Button.h"

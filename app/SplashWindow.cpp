@@ -1,8 +1,8 @@
 #include "app/SplashWindow.h"
 #include "Version.h"
 #include <algorithm>
-#include "core/LayoutManagerStorage.h"
-#include "core/SettingsText.h"
+#include "core/settings/LayoutManagerStorage.h"
+#include "core/settings/SettingsText.h"
 #include "ui/Screen.h"
 
 namespace vantora {

@@ -2,9 +2,9 @@
 #include <shellapi.h>
 #include <cstdio>
 #include <exception>
-#include "core/Hex.h"
-#include "core/VirusTotalAPI.h"
-#include "core/WebLink.h"
+#include "core/text/Hex.h"
+#include "core/reputation/VirusTotalAPI.h"
+#include "core/reputation/WebLink.h"
 #include "engine/VirusTotalClient.h"
 #include "platform/FileEntropy.h"
 #include "platform/FileHash.h"

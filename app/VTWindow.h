@@ -5,9 +5,9 @@
 // a background task, so the window opens at once and stays responsive.
 #include <memory>
 #include <string>
-#include "core/VTQueryThread.h"
-#include "core/VirusTotalCache.h"
-#include "core/VirusTotalReport.h"
+#include "core/reputation/VTQueryThread.h"
+#include "core/reputation/VirusTotalCache.h"
+#include "core/reputation/VirusTotalReport.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
 #include "ui/ProgressWheel.h"

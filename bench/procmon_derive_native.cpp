@@ -1,7 +1,7 @@
 // Cost of the process monitor's derivation alone, natively: one steady pass of the sampler over a synthetic
 // snapshot of 5,000 processes and 50,000 threads, with sources that only copy the snapshot's fields (no
 // system calls). Built without the sanitizers of the native test tree.
-#include "core/ProcessSampler.h"
+#include "core/process/ProcessSampler.h"
 #include "tests/support/FakeProcessSources.h"
 #include <algorithm>
 #include <chrono>

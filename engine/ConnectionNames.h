@@ -3,8 +3,8 @@
 // version and icon, and host names from the program's name cache, with reverse look-ups queued for addresses
 // the cache does not know yet. Lives on the UI thread with the window that shows the connections; destroying
 // it stops the look-ups first, so no result is delivered into a window that is going away.
-#include "core/HostNameCache.h"
-#include "core/NetConRecord.h"
+#include "core/network/HostNameCache.h"
+#include "core/network/NetConRecord.h"
 #include "engine/DnsLookupPool.h"
 #include "engine/NetConMon.h"
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "engine/DnsLookupPool.h"
-#include "core/ExceptionHook.h"
+#include "core/base/ExceptionHook.h"
 #include "platform/HostResolver.h"
 #include <condition_variable>
 #include <deque>

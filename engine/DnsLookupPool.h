@@ -3,8 +3,8 @@
 // thread. At shutdown queued look-ups are dropped, pending hand-overs abandoned, and a look-up still inside
 // the system's resolver is left to finish on its own without delivering anything: shutting down never waits
 // for a slow name server.
-#include "core/NetworkAddress.h"
-#include "core/Synchronizer.h"
+#include "core/network/NetworkAddress.h"
+#include "core/base/Synchronizer.h"
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -2,8 +2,8 @@
 // Facts of an image file that cost a file read each (version resource, SHA-1, icon index), kept per file so
 // that a second process of the same image does not read the file again. An entry is keyed by path, size
 // and last-write time, so a replaced file is read anew; entries unused for a while are thrown away.
-#include "core/CaseFold.h"
-#include "core/VersionInfo.h"
+#include "core/text/CaseFold.h"
+#include "core/files/VersionInfo.h"
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -4,8 +4,8 @@
 //
 // A derived monitor calls StopThread() first thing in its destructor: the loop's thread runs TSelf's pass,
 // which must not outlive TSelf's members.
-#include "core/MonitorLoop.h"
-#include "core/Synchronizer.h"
+#include "core/base/MonitorLoop.h"
+#include "core/base/Synchronizer.h"
 #include <cstdint>
 #include <functional>
 #include <mutex>

@@ -2,8 +2,8 @@
 // The connection monitor: a background thread that takes a fresh snapshot of every TCP and UDP endpoint of
 // the machine (IPv4 and IPv6, with the owning process id) once per interval and raises OnInterval on the UI
 // thread. The program creates one and shares it between the Network page and the process windows.
-#include "core/NetConRecord.h"
-#include "core/Synchronizer.h"
+#include "core/network/NetConRecord.h"
+#include "core/base/Synchronizer.h"
 #include "engine/MonitorThread.h"
 #include <cstdint>
 #include <functional>

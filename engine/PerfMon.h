@@ -1,8 +1,8 @@
 #pragma once
 // The performance-counter monitor: one query of the performance-data library, collected on an interval, its
 // counters added and read by English path. OnInterval is raised on the UI thread after every collection.
-#include "core/PerformanceCounters.h"
-#include "core/Synchronizer.h"
+#include "core/performance/PerformanceCounters.h"
+#include "core/base/Synchronizer.h"
 #include "engine/MonitorThread.h"
 #include <cstdint>
 #include <functional>

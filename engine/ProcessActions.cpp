@@ -1,6 +1,6 @@
 #include "engine/ProcessActions.h"
-#include "core/LaunchCommand.h"
-#include "core/RestartRights.h"
+#include "core/process/LaunchCommand.h"
+#include "core/process/RestartRights.h"
 #include "engine/SysProcMon.h"
 #include "platform/Elevation.h"
 #include "platform/PathRoutines.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Actions on a process that need the process monitor or a whole record: ending a process with its
 // descendants, and restarting a process with its command line.
-#include "core/ProcessRecord.h"
+#include "core/process/ProcessRecord.h"
 #include "platform/ProcessControl.h"
 #include <windows.h>
 #include <functional>

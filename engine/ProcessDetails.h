@@ -2,9 +2,9 @@
 // The detail lists of one process: environment, modules, threads and windows. Environment, modules and
 // windows may be asked for from any thread (they touch only the list and handle passed in); the thread list
 // is the monitor's step for a watched process.
-#include "core/ProcessRecord.h"
-#include "core/ProcessSnapshotView.h"
-#include "core/WindowRecord.h"
+#include "core/process/ProcessRecord.h"
+#include "core/process/ProcessSnapshotView.h"
+#include "core/windows/WindowRecord.h"
 #include "platform/ProcessAccess.h"
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,5 @@
 #include "engine/ProcessEvaluator.h"
-#include "core/CaseFold.h"
+#include "core/text/CaseFold.h"
 #include "platform/LocalTime.h"
 #include "platform/OSVersionInfo.h"
 #include "platform/PathRoutines.h"

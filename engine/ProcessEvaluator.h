@@ -4,9 +4,9 @@
 // resource, hash, system flag). The process monitor thread owns one evaluator and calls it for every entry
 // of its pass; the performance figures (priority, affinity, cycles, CPU) and the watched processes' thread,
 // module and handle lists are the monitor's own steps between these calls.
-#include "core/ProcessRecord.h"
-#include "core/ProcessSnapshotView.h"
-#include "core/OSVersion.h"
+#include "core/process/ProcessRecord.h"
+#include "core/process/ProcessSnapshotView.h"
+#include "core/base/OSVersion.h"
 #include "engine/ImageFactsCache.h"
 #include "platform/ProcessAccess.h"
 #include <functional>

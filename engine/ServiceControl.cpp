@@ -1,8 +1,8 @@
 #include "engine/ServiceControl.h"
-#include "core/ServiceDependants.h"
-#include "core/ServiceTree.h"
-#include "core/ServiceType.h"
-#include "core/ServiceWait.h"
+#include "core/services/ServiceDependants.h"
+#include "core/services/ServiceTree.h"
+#include "core/services/ServiceType.h"
+#include "core/services/ServiceWait.h"
 #include "platform/ServiceManager.h"
 
 namespace vantora {

@@ -1,8 +1,8 @@
 #pragma once
 // What the service list monitor asks of the system, behind an interface so that tests can drive a pass with
 // services and failures of their own.
-#include "core/DateTime.h"
-#include "core/VersionInfo.h"
+#include "core/text/DateTime.h"
+#include "core/files/VersionInfo.h"
 #include "platform/ServiceManager.h"
 #include <cstdint>
 #include <memory>

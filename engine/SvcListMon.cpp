@@ -1,7 +1,7 @@
 #include "engine/SvcListMon.h"
-#include "core/CaseFold.h"
-#include "core/ServiceDependants.h"
-#include "core/ServicePath.h"
+#include "core/text/CaseFold.h"
+#include "core/services/ServiceDependants.h"
+#include "core/services/ServicePath.h"
 #include <algorithm>
 
 namespace vantora {

@@ -2,9 +2,9 @@
 // The service list monitor: a background thread that keeps one record per service and driver of the local
 // service manager, re-reading the details of a service only when it is new, changed its state or was asked
 // to refresh, and raises OnInterval on the UI thread after every pass.
-#include "core/ServiceRecord.h"
-#include "core/ServiceType.h"
-#include "core/Synchronizer.h"
+#include "core/services/ServiceRecord.h"
+#include "core/services/ServiceType.h"
+#include "core/base/Synchronizer.h"
 #include "engine/MonitorThread.h"
 #include "engine/ServiceSource.h"
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "engine/SysProcMon.h"
-#include "core/ExceptionHook.h"
+#include "core/base/ExceptionHook.h"
 #include "platform/ProcessAccess.h"
 #include "platform/ProcessControl.h"
 #include "platform/SystemLibrary.h"

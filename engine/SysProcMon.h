@@ -1,5 +1,5 @@
 #pragma once
-// The process monitor thread: every interval one pass of the process sampler (core/ProcessSampler.h) under
+// The process monitor thread: every interval one pass of the process sampler (core/process/ProcessSampler.h) under
 // the engine lock, then OnInterval on the UI thread and, at the end of a sample period, OnSample on the
 // monitor thread. The first pass only lays down the baselines of every figure and raises no event.
 //
@@ -9,9 +9,9 @@
 // Shutdown never deadlocks: the destructor clears the events and ends the thread without waiting for a
 // hand-over the UI thread has not started, and a monitor destroyed from inside its own OnInterval lets its
 // thread run out on its own.
-#include "core/MonitorLoop.h"
-#include "core/ProcessSampler.h"
-#include "core/Synchronizer.h"
+#include "core/base/MonitorLoop.h"
+#include "core/process/ProcessSampler.h"
+#include "core/base/Synchronizer.h"
 #include "engine/SystemProcessSources.h"
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 // The process monitor's sources on the real system: the kernel's process snapshot, the machine's processor,
 // memory and power figures, and record filling through the first-sight evaluator.
-#include "core/ProcessSamplerSources.h"
+#include "core/process/ProcessSamplerSources.h"
 #include <memory>
 
 namespace vantora {

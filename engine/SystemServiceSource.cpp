@@ -1,4 +1,4 @@
-#include "core/DateTime.h"
+#include "core/text/DateTime.h"
 #include "engine/ServiceSource.h"
 #include "platform/PathRoutines.h"
 #include "platform/ProcessQueries.h"

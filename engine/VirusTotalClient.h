@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "core/HttpTransport.h"
-#include "core/VTQueryThread.h"
+#include "core/reputation/HttpTransport.h"
+#include "core/reputation/VTQueryThread.h"
 
 namespace vantora {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The machine's TCP and UDP endpoints with their owning processes, from the IP helper's owner tables.
-#include "core/NetConRecord.h"
+#include "core/network/NetConRecord.h"
 #include <optional>
 #include <vector>
 

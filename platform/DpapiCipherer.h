@@ -5,7 +5,7 @@
 //
 // Stored text: "DPAPI:" followed by the protected blob in uppercase hexadecimal. Text without that mark is
 // the old XOR form and is read through the old cipher once; the next save stores it protected.
-#include "core/LayoutManagerCipherer.h"
+#include "core/settings/LayoutManagerCipherer.h"
 
 namespace vantora {
 

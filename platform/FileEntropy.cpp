@@ -1,7 +1,7 @@
 #include "platform/FileEntropy.h"
 #include <algorithm>
 #include <cstdint>
-#include "core/ByteEntropy.h"
+#include "core/files/ByteEntropy.h"
 #include "platform/PathRoutines.h"
 #include "platform/UniqueHandle.h"
 

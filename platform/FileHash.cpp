@@ -1,5 +1,5 @@
 #include "platform/FileHash.h"
-#include "core/Hex.h"
+#include "core/text/Hex.h"
 #include "platform/PathRoutines.h"
 #include "platform/UniqueHandle.h"
 #include <windows.h>

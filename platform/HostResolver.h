@@ -1,6 +1,6 @@
 #pragma once
 // Reverse look-up of an address: the host name the resolver knows for it.
-#include "core/NetworkAddress.h"
+#include "core/network/NetworkAddress.h"
 #include <string>
 
 namespace vantora {

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/DateTime.h"
+#include "core/text/DateTime.h"
 #include <cstdint>
 
 namespace vantora {

@@ -1,6 +1,6 @@
 #include "platform/NativeApi.h"
-#include "core/ProcessParameters.h"
-#include "core/ProcessSnapshotView.h"
+#include "core/process/ProcessParameters.h"
+#include "core/process/ProcessSnapshotView.h"
 #include "platform/SystemLibrary.h"
 #include <cstddef>
 #include <winternl.h>

@@ -1,5 +1,5 @@
 #include "platform/OSName.h"
-#include "core/Trim.h"
+#include "core/text/Trim.h"
 #include "platform/OSVersionInfo.h"
 #include "platform/SystemLibrary.h"
 #include "platform/UniqueHandle.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The running system's generation and width, determined once.
-#include "core/OSVersion.h"
+#include "core/base/OSVersion.h"
 
 namespace vantora {
 

@@ -1,6 +1,6 @@
 #pragma once
 // File paths as the system reports them, turned into drive paths the user and the file routines can use.
-#include "core/VolumeTable.h"
+#include "core/files/VolumeTable.h"
 #include <string>
 #include <vector>
 
@@ -19,7 +19,7 @@ std::wstring DevicePathToDosPath(const std::wstring& path);
 // around the search in the 32-bit build, so the system folder is the real one.
 std::wstring FindFileOnPath(const std::wstring& name, const std::wstring& directories);
 
-// Environment variables of this program in path expanded (see core/VolumeTable.h); with expandRoot also the
+// Environment variables of this program in path expanded (see core/files/VolumeTable.h); with expandRoot also the
 // "\SystemRoot\..." form of kernel paths.
 std::wstring ExpandPathVariables(const std::wstring& path, bool expandRoot);
 std::vector<TEnvironmentVariable> ProgramEnvironment();

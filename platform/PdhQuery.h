@@ -2,7 +2,7 @@
 // The performance-data library (pdh.dll), bound at run time. Under Wine it counts as missing: Wine's library
 // aborts the whole process in PdhEnumObjectsW and PdhGetFormattedCounterArrayW, so the program behaves there
 // as on a Windows without it.
-#include "core/PerfQuery.h"
+#include "core/performance/PerfQuery.h"
 #include <memory>
 
 namespace vantora {

@@ -1,5 +1,5 @@
 #include "platform/PerfTexts.h"
-#include "core/CaseFold.h"
+#include "core/text/CaseFold.h"
 #include "platform/UniqueHandle.h"
 #include <vector>
 

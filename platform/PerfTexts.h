@@ -1,6 +1,6 @@
 #pragma once
 // The counter-name tables the system keeps in the registry.
-#include "core/CounterNames.h"
+#include "core/performance/CounterNames.h"
 #include <windows.h>
 #include <string>
 

@@ -2,7 +2,7 @@
 // Acting on a process by its id: ending it politely or by force, suspending and resuming it, its priority
 // class and processor affinity, and emptying its working set. Failures come back as false (or tsError) with
 // the system's last error kept for the caller's message.
-#include "core/NativeUInt.h"
+#include "core/base/NativeUInt.h"
 #include <windows.h>
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 #include "platform/ProcessLauncher.h"
-#include "core/LaunchCommand.h"
+#include "core/process/LaunchCommand.h"
 #include "platform/UniqueHandle.h"
 #include <shellapi.h>
 #include <memory>

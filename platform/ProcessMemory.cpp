@@ -1,6 +1,6 @@
 #include "platform/ProcessMemory.h"
-#include "core/ProcessParameters.h"
-#include "core/Utf16.h"
+#include "core/process/ProcessParameters.h"
+#include "core/text/Utf16.h"
 #include "platform/NativeApi.h"
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "platform/ProcessQueries.h"
-#include "core/Trim.h"
-#include "core/Utf16.h"
+#include "core/text/Trim.h"
+#include "core/text/Utf16.h"
 #include "platform/NativeApi.h"
 #include "platform/OSVersionInfo.h"
 #include "platform/PathRoutines.h"

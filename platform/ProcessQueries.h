@@ -1,7 +1,7 @@
 #pragma once
 // Single facts about an opened process, each one call (or a short chain) to the system. Every routine
 // returns nothing when the call is missing on this system or fails, and leaves the caller's default.
-#include "core/DpiAwareness.h"
+#include "core/process/DpiAwareness.h"
 #include <windows.h>
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // Machine-wide processor and power readings the process monitor takes once per pass. Each routine fills what
 // the caller hands in and returns false when the system cannot tell (the output is then not to be used).
-#include "core/ProcessSamplerSources.h"
+#include "core/process/ProcessSamplerSources.h"
 #include <windows.h>
 #include <cstdint>
 #include <span>

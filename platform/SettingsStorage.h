@@ -1,6 +1,6 @@
 #pragma once
 // The program's settings storage: the INI storage on Windows file access and the system's ANSI code page.
-#include "core/LayoutManagerStorage.h"
+#include "core/settings/LayoutManagerStorage.h"
 #include <memory>
 
 namespace vantora {

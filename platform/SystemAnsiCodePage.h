@@ -1,7 +1,7 @@
 #pragma once
 // The system's ANSI code page (CP_ACP) for the settings store: reading files written in it, and the old value
 // cipher, which works on its bytes.
-#include "core/AnsiCodePage.h"
+#include "core/text/AnsiCodePage.h"
 
 namespace vantora {
 

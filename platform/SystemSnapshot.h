@@ -1,7 +1,7 @@
 #pragma once
 // One query of every process and thread on the machine, into a buffer that is kept between passes and only
 // grows, so that a steady system needs one call and no allocation per pass.
-#include "core/ProcessSnapshotView.h"
+#include "core/process/ProcessSnapshotView.h"
 #include "platform/NativeApi.h"
 #include <cstdint>
 #include <memory>

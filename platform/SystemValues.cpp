@@ -1,6 +1,6 @@
 #include "platform/SystemValues.h"
-#include "core/InstalledMemory.h"
-#include "core/PageFileFigures.h"
+#include "core/performance/InstalledMemory.h"
+#include "core/performance/PageFileFigures.h"
 #include "platform/LocalTime.h"
 #include "platform/NativeApi.h"
 #include "platform/OSVersionInfo.h"

@@ -3,7 +3,7 @@
 // disk space, processors, boot and last shutdown times, the program's session and the GUI handle quotas.
 // Stateless apart from the page-file cache, safe on any thread; every routine gives 0 (or an empty text)
 // when its queries fail.
-#include "core/DateTime.h"
+#include "core/text/DateTime.h"
 #include <cstdint>
 #include <string>
 

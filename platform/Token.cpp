@@ -1,5 +1,5 @@
 #include "platform/Token.h"
-#include "core/SidText.h"
+#include "core/process/SidText.h"
 #include "platform/UniqueHandle.h"
 #include <map>
 #include <tuple>

@@ -1,7 +1,7 @@
 #pragma once
 // The user, privileges and groups of a process's token. Each routine opens the token for query and closes
 // it; a token that cannot be opened gives empty results.
-#include "core/TokenLists.h"
+#include "core/process/TokenLists.h"
 #include <windows.h>
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The user's locale as the program formats and parses with it: read once, on first use, and kept for the
 // whole run (later changes in the control panel do not reach a running instance).
-#include "core/LocaleFormat.h"
+#include "core/text/LocaleFormat.h"
 
 namespace vantora {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reading the version resource of a file on disk.
-#include "core/VersionInfo.h"
-#include "core/VersionResource.h"
+#include "core/files/VersionInfo.h"
+#include "core/files/VersionResource.h"
 #include <optional>
 #include <string>
 

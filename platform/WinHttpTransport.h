@@ -1,6 +1,6 @@
 #pragma once
 // HTTP POST over WinHTTP (http and https), for the file reputation client.
-#include "core/HttpTransport.h"
+#include "core/reputation/HttpTransport.h"
 
 namespace vantora {
 

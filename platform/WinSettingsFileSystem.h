@@ -2,7 +2,7 @@
 // The settings store's file access on Windows: whole-file reads, and writes that replace the file in one step
 // (a temporary file beside it, flushed, then moved over it with write-through), so a crash or a full disk
 // never leaves half a file.
-#include "core/SettingsFileSystem.h"
+#include "core/settings/SettingsFileSystem.h"
 
 namespace vantora {
 

@@ -2,7 +2,7 @@
 #include <windowsx.h>
 #include <algorithm>
 #include <cmath>
-#include "core/Trim.h"
+#include "core/text/Trim.h"
 #include "ui/ControlLook.h"
 #include "ui/Form.h"
 #include "ui/HintWindow.h"

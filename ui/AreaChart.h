@@ -5,7 +5,7 @@
 // shared hint window.
 #include <string>
 #include <vector>
-#include "core/AreaChartData.h"
+#include "core/controls/AreaChartData.h"
 #include "platform/UniqueHandle.h"
 #include "ui/PaintBuffer.h"
 #include "ui/Window.h"

@@ -2,7 +2,7 @@
 // What an action and a menu item share: caption, hint, enabled, visible and checked state and shortcut.
 // Every change is reported once through StateChanged.
 #include <string>
-#include "core/ShortCut.h"
+#include "core/settings/ShortCut.h"
 #include "ui/Persistent.h"
 
 namespace vantora {

@@ -1,5 +1,5 @@
 #include "ui/ControlLook.h"
-#include "core/ColorRef.h"
+#include "core/controls/ColorRef.h"
 #include "ui/Theme.h"
 
 namespace vantora {

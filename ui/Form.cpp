@@ -1,7 +1,7 @@
 #include "ui/Form.h"
 #include <commctrl.h>
 #include <algorithm>
-#include "core/CaseFold.h"
+#include "core/text/CaseFold.h"
 #include "ui/Action.h"
 #include "platform/SystemLibrary.h"
 #include "ui/Application.h"

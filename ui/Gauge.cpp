@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include "core/GaugeMath.h"
+#include "core/controls/GaugeMath.h"
 #include "ui/Form.h"
 #include "ui/PaintBuffer.h"
 #include "ui/Theme.h"

@@ -1,5 +1,5 @@
 #include "ui/Indicator.h"
-#include "core/IndicatorMath.h"
+#include "core/controls/IndicatorMath.h"
 #include "ui/PaintBuffer.h"
 
 namespace vantora {

@@ -1,7 +1,7 @@
 #include "ui/LayoutManagerControl.h"
 #include <algorithm>
-#include "core/CaseFold.h"
-#include "core/SettingsText.h"
+#include "core/text/CaseFold.h"
+#include "core/settings/SettingsText.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/LMForm.h"

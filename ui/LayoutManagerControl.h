@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "core/LayoutManager.h"
+#include "core/settings/LayoutManager.h"
 #include "ui/Persistent.h"
 
 namespace vantora {

@@ -1,6 +1,6 @@
 #include "ui/LayoutManagerVSTLayout.h"
 #include <cstdio>
-#include "core/ELayoutManager.h"
+#include "core/settings/ELayoutManager.h"
 #include "ui/WinControl.h"
 
 namespace vantora {

@@ -23,7 +23,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
-#include "core/CompareSmart.h"
+#include "core/text/CompareSmart.h"
 #include "ui/Menu.h"
 #include "ui/TreeList.h"
 

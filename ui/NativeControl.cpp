@@ -1,6 +1,6 @@
 #include "ui/NativeControl.h"
 #include <commctrl.h>
-#include "core/ExceptionHook.h"
+#include "core/base/ExceptionHook.h"
 #include "ui/MessageNames.h"
 #include "ui/Theme.h"
 

@@ -3,8 +3,8 @@
 #include <commctrl.h>
 #include <algorithm>
 #include <vector>
-#include "core/ColorRef.h"
-#include "core/TabGroup.h"
+#include "core/controls/ColorRef.h"
+#include "core/controls/TabGroup.h"
 #include "ui/Form.h"
 #include "ui/ImageList.h"
 #include "ui/Menu.h"

@@ -3,7 +3,7 @@
 // header. It paints itself from its look in the state it is in (disabled, selected, hot, normal).
 #include <array>
 #include <memory>
-#include "core/TabStripMetrics.h"
+#include "core/controls/TabStripMetrics.h"
 #include "ui/ControlLook.h"
 #include "ui/Window.h"
 

@@ -1,5 +1,5 @@
 #include "ui/Persistent.h"
-#include "core/CaseFold.h"
+#include "core/text/CaseFold.h"
 
 namespace vantora {
 

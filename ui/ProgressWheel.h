@@ -1,7 +1,7 @@
 #pragma once
 // The ring dial: a disc of the remaining share, a sector of the share done, an inner disc and the percent in
 // the middle. Drawn at three times its size and scaled down with half-tone stretching for smooth edges.
-#include "core/WheelMath.h"
+#include "core/controls/WheelMath.h"
 #include "ui/Window.h"
 
 namespace vantora {

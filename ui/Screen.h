@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "core/DockLayout.h"
+#include "core/controls/DockLayout.h"
 
 namespace vantora {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Strips with one tab that carries the control's caption: TTabBar is a strip (a status line under a list,
 // "%d item(s)"), TTabPanel a panel whose children sit in the area the tab and the border leave.
-#include "core/TabStripMetrics.h"
+#include "core/controls/TabStripMetrics.h"
 #include "ui/ControlLook.h"
 #include "ui/OmniBar.h"
 

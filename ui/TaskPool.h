@@ -13,8 +13,8 @@
 #include <thread>
 #include <type_traits>
 #include <vector>
-#include "core/ExceptionHook.h"
-#include "core/Synchronizer.h"
+#include "core/base/ExceptionHook.h"
+#include "core/base/Synchronizer.h"
 
 namespace vantora {
 

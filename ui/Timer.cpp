@@ -1,6 +1,6 @@
 #include "ui/Timer.h"
 #include <unordered_map>
-#include "core/ExceptionHook.h"
+#include "core/base/ExceptionHook.h"
 
 namespace vantora {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "core/TreeNodes.h"
+#include "core/controls/TreeNodes.h"
 #include "platform/UniqueHandle.h"
 #include "ui/ColumnLayout.h"
 #include "ui/Window.h"

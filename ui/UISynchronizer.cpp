@@ -1,5 +1,5 @@
 #include "ui/UISynchronizer.h"
-#include "core/ExceptionHook.h"
+#include "core/base/ExceptionHook.h"
 #include <chrono>
 
 namespace vantora {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include "core/Synchronizer.h"
+#include "core/base/Synchronizer.h"
 
 namespace vantora {
 

@@ -1,5 +1,5 @@
 #include "ui/VirusTotalCell.h"
-#include "core/VirusTotalCell.h"
+#include "core/reputation/VirusTotalCell.h"
 #include "ui/PaintBuffer.h"
 
 namespace vantora {

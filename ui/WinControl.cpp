@@ -1,6 +1,6 @@
 #include "ui/WinControl.h"
 #include <algorithm>
-#include "core/CaseFold.h"
+#include "core/text/CaseFold.h"
 #include "ui/Form.h"
 #include "ui/Theme.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "core/DockLayout.h"
+#include "core/controls/DockLayout.h"
 #include "ui/Persistent.h"
 
 namespace vantora {

@@ -1,7 +1,7 @@
 #include "ui/Window.h"
 #include <windowsx.h>
 #include <set>
-#include "core/ExceptionHook.h"
+#include "core/base/ExceptionHook.h"
 #include "ui/Command.h"
 #include "ui/Menu.h"
 #include "ui/MessageNames.h"

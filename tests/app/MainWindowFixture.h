@@ -4,8 +4,8 @@
 #include <windows.h>
 #include <string>
 #include "app/MainWindow.h"
-#include "core/AppSettings.h"
-#include "core/LayoutManager.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/LayoutManager.h"
 #include "platform/SettingsStorage.h"
 #include "ui/Application.h"
 

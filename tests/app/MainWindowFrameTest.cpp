@@ -5,9 +5,9 @@
 #include <tlhelp32.h>
 #include <algorithm>
 #include "app/MainWindow.h"
-#include "core/AppSettings.h"
-#include "core/LayoutManager.h"
-#include "core/ThreadTexts.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/LayoutManager.h"
+#include "core/process/ThreadTexts.h"
 #include "platform/SettingsStorage.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/Screenshot.h"

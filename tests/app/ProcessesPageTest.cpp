@@ -4,8 +4,8 @@
 #include <windows.h>
 #include "app/KillDialog.h"
 #include "app/ProcessesPage.h"
-#include "core/PriorityClass.h"
-#include "core/ProcessColumns.h"
+#include "core/process/PriorityClass.h"
+#include "core/processlist/ProcessColumns.h"
 #include "tests/app/DialogDriver.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/platform/ProcChild.h"

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
-#include "core/VirusTotalAPI.h"
+#include "core/reputation/VirusTotalAPI.h"
 #include "platform/UniqueHandle.h"
 #include "tests/app/DialogDriver.h"
 #include "tests/support/Screenshot.h"

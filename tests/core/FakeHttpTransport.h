@@ -1,6 +1,6 @@
 #pragma once
 // An HTTP transport that records each request and answers from a function of the test.
-#include "core/HttpTransport.h"
+#include "core/reputation/HttpTransport.h"
 #include <functional>
 #include <mutex>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // Settings files in memory, with the failures a real disk can show: a file another program holds, a file that
 // cannot be read, a replacement that fails. Waits are counted, not slept.
-#include "core/LayoutManagerStorage.h"
-#include "core/SettingsFileSystem.h"
+#include "core/settings/LayoutManagerStorage.h"
+#include "core/settings/SettingsFileSystem.h"
 #include <gtest/gtest.h>
 #include <map>
 #include <set>

@@ -2,8 +2,8 @@
 // Synthetic process snapshots as the kernel lays them out, for either pointer width: each entry, its
 // thread entries, then its name; the last entry's link is 0. Entry fields carry values derived from the
 // process id, so tests can tell them apart.
-#include "core/ProcessSnapshotView.h"
-#include "ByteBuffer.h"
+#include "core/process/ProcessSnapshotView.h"
+#include "tests/core/ByteBuffer.h"
 #include <string>
 #include <vector>
 

@@ -1,5 +1,5 @@
 #include "engine/ProcessDetails.h"
-#include "core/CaseFold.h"
+#include "core/text/CaseFold.h"
 #include "platform/PathRoutines.h"
 #include "platform/SystemSnapshot.h"
 #include "tests/platform/ChildProcess.h"

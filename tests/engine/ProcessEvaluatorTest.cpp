@@ -1,5 +1,5 @@
 #include "engine/ProcessEvaluator.h"
-#include "core/CaseFold.h"
+#include "core/text/CaseFold.h"
 #include "platform/SystemSnapshot.h"
 #include "tests/core/SnapshotBuilder.h"
 #include "tests/platform/ChildProcess.h"

@@ -1,6 +1,6 @@
 // Our own test service installed under wine64: listed by the monitor with its configuration, then started,
 // paused, continued, stopped with a dependant of its own and deleted, each change seen within one pass.
-#include "core/ServiceDependants.h"
+#include "core/services/ServiceDependants.h"
 #include "engine/ServiceControl.h"
 #include "engine/SvcListMon.h"
 #include "platform/ServiceManager.h"

@@ -1,6 +1,6 @@
 // The process monitor thread with fake sources: when its events come, what a throwing handler does, and that
 // shutting it down never waits for a hand-over the UI thread has not started.
-#include "core/ExceptionHook.h"
+#include "core/base/ExceptionHook.h"
 #include "engine/SysProcMon.h"
 #include "tests/support/FakeProcessSources.h"
 #include "tests/support/TestSynchronizer.h"

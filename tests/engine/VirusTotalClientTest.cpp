@@ -1,7 +1,7 @@
 // The real HTTP client against our own loopback server (tests/engine/reportserver).
 #include "engine/VirusTotalClient.h"
 #include "engine/SysProcMon.h"
-#include "core/VirusTotalAPI.h"
+#include "core/reputation/VirusTotalAPI.h"
 #include "platform/UniqueHandle.h"
 #include "tests/support/TestSynchronizer.h"
 #include <gtest/gtest.h>

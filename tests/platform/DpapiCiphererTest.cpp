@@ -1,4 +1,4 @@
-#include "core/LayoutManager.h"
+#include "core/settings/LayoutManager.h"
 #include "platform/DpapiCipherer.h"
 #include "platform/SettingsStorage.h"
 #include "tests/platform/SettingsTestFolder.h"

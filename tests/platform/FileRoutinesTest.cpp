@@ -1,4 +1,4 @@
-#include "core/Hex.h"
+#include "core/text/Hex.h"
 #include "platform/FileEntropy.h"
 #include "platform/FileHash.h"
 #include "platform/OSVersionInfo.h"

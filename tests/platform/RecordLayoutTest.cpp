@@ -2,16 +2,16 @@
 // platform code that fills a record from a snapshot does, and checks that the blocks line up.
 #include <windows.h>
 #include <winternl.h>
-#include "core/ProcessRecord.h"
+#include "core/process/ProcessRecord.h"
 // Every shared core header next to the Windows ones: none of their names may clash with a Windows macro.
-#include "core/CompareSmart.h"
-#include "core/CPURecord.h"
-#include "core/FilterText.h"
-#include "core/Format.h"
-#include "core/FormatDuration.h"
-#include "core/JournalLine.h"
-#include "core/SampleData.h"
-#include "core/WindowRecord.h"
+#include "core/text/CompareSmart.h"
+#include "core/performance/CPURecord.h"
+#include "core/text/FilterText.h"
+#include "core/text/Format.h"
+#include "core/text/FormatDuration.h"
+#include "core/journal/JournalLine.h"
+#include "core/process/SampleData.h"
+#include "core/windows/WindowRecord.h"
 #include <gtest/gtest.h>
 #include <cstddef>
 #include <cstring>

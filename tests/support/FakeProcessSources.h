@@ -2,8 +2,8 @@
 // Fakes of the process sampler's sources: a snapshot built from a list the test edits, machine figures with a
 // clock the test moves, and a record filler that copies the snapshot fields and counts what it was asked.
 // Used by the native sampler tests, the engine tests under wine64 and the derivation benchmark.
-#include "core/PriorityClass.h"
-#include "core/ProcessSamplerSources.h"
+#include "core/process/PriorityClass.h"
+#include "core/process/ProcessSamplerSources.h"
 #include "tests/core/SnapshotBuilder.h"
 #include <map>
 #include <set>

@@ -1,6 +1,6 @@
 #pragma once
 // Hand-over implementations for tests of the monitors: a stand-in UI thread with a queue, and a direct one.
-#include "core/Synchronizer.h"
+#include "core/base/Synchronizer.h"
 #include <chrono>
 #include <condition_variable>
 #include <deque>

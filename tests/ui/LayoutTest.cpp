@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <memory>
-#include "core/ELayoutManager.h"
+#include "core/settings/ELayoutManager.h"
 #include "platform/SettingsStorage.h"
 #include "tests/platform/SettingsTestFolder.h"
 #include "tests/ui/UiTestUtil.h"

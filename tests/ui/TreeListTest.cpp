@@ -1,7 +1,7 @@
 // The tree-list, the property tree and the column chooser, driven with messages as a user would.
 #include <gtest/gtest.h>
 #include <memory>
-#include "core/CaseFold.h"
+#include "core/text/CaseFold.h"
 #include "platform/SettingsStorage.h"
 #include "tests/platform/SettingsTestFolder.h"
 #include "tests/support/Screenshot.h"

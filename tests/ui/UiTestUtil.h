@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
-#include "core/ExceptionHook.h"
+#include "core/base/ExceptionHook.h"
 #include "ui/Application.h"
 #include "ui/TreeList.h"
 

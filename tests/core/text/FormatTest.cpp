@@ -1,0 +1,21 @@
+#include "core/text/Format.h"
+#include <gtest/gtest.h>
+
+using namespace vantora;
+
+TEST(FormatSize, PicksUnitByPowersOf1024) {
+    EXPECT_EQ(FormatSize(1023), L"1023.00 B");
+    EXPECT_EQ(FormatSize(1536), L"1.50 KB");
+    EXPECT_EQ(FormatSize(1073741824.0), L"1.00 GB");
+    // The unit follows the rounded count: 1023.6 bytes already read as a kilobyte.
+    EXPECT_EQ(FormatSize(1023.6), L"1.00 KB");
+    EXPECT_EQ(FormatSize(1023.4), L"1023.40 B");
+    EXPECT_EQ(FormatSize(5 * 1099511627776.0), L"5120.00 GB");
+}
+
+TEST(FormatSize, UsesTheLocaleDecimalSeparator) {
+    TLocaleFormat de;
+    de.DecimalSeparator = L',';
+    EXPECT_EQ(FormatSize(1536, de), L"1,50 KB");
+    EXPECT_EQ(FormatSize(3.5 * 1048576, de), L"3,50 MB");
+}
