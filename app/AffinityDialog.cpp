@@ -1,7 +1,7 @@
 #include "app/AffinityDialog.h"
 #include <algorithm>
 #include <string>
-#include "platform/ProcessorQueries.h"
+#include "platform/performance/ProcessorQueries.h"
 #include "ui/Application.h"
 #include "ui/ClientSize.h"
 

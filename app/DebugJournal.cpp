@@ -1,6 +1,6 @@
 #include "app/DebugJournal.h"
 #include "core/journal/JournalLine.h"
-#include "platform/LocalTime.h"
+#include "platform/text/LocalTime.h"
 
 namespace vantora {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "platform/UniqueHandle.h"
+#include "platform/base/UniqueHandle.h"
 
 namespace vantora {
 

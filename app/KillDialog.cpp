@@ -1,7 +1,7 @@
 #include "app/KillDialog.h"
 #include <commctrl.h>
 #include <string>
-#include "platform/SystemLibrary.h"
+#include "platform/base/SystemLibrary.h"
 #include "ui/ClientSize.h"
 
 namespace vantora {

@@ -1,7 +1,7 @@
 #pragma once
 // The dialog that confirms the termination of a process and collects its two options.
 #include <string>
-#include "platform/UniqueHandle.h"
+#include "platform/base/UniqueHandle.h"
 #include "ui/Button.h"
 #include "ui/LMForm.h"
 #include "ui/Panel.h"

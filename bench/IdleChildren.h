@@ -1,8 +1,8 @@
 #pragma once
 // Idle copies of a benchmark program, started until the machine lists enough processes to measure on (a
 // fresh Wine prefix has about a dozen). The program calls RunIdleChild first thing when it is started as one.
-#include "platform/SystemSnapshot.h"
-#include "platform/UniqueHandle.h"
+#include "platform/process/SystemSnapshot.h"
+#include "platform/base/UniqueHandle.h"
 #include <windows.h>
 #include <cwchar>
 #include <string>

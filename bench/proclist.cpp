@@ -6,8 +6,8 @@
 #include "bench/IdleChildren.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/LayoutManager.h"
-#include "platform/SettingsStorage.h"
-#include "platform/SystemSnapshot.h"
+#include "platform/settings/SettingsStorage.h"
+#include "platform/process/SystemSnapshot.h"
 #include "ui/Application.h"
 #include <windows.h>
 #include <algorithm>

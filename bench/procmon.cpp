@@ -3,7 +3,7 @@
 // (global operator new is replaced by a counting one).
 #include "bench/IdleChildren.h"
 #include "engine/SysProcMon.h"
-#include "platform/SystemSnapshot.h"
+#include "platform/process/SystemSnapshot.h"
 #include <windows.h>
 #include <algorithm>
 #include <atomic>

@@ -4,8 +4,8 @@
 #include "bench/IdleChildren.h"
 #include "engine/ImageFactsCache.h"
 #include "engine/ProcessEvaluator.h"
-#include "platform/SystemSnapshot.h"
-#include "platform/UniqueHandle.h"
+#include "platform/process/SystemSnapshot.h"
+#include "platform/base/UniqueHandle.h"
 #include <windows.h>
 #include <chrono>
 #include <cstdio>

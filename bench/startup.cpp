@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <algorithm>
 #include <cstdint>
-#include "platform/SystemSnapshot.h"
+#include "platform/process/SystemSnapshot.h"
 #include <cstdio>
 #include <cwchar>
 #include <string>

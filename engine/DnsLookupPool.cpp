@@ -1,6 +1,6 @@
 #include "engine/DnsLookupPool.h"
 #include "core/base/ExceptionHook.h"
-#include "platform/HostResolver.h"
+#include "platform/network/HostResolver.h"
 #include <condition_variable>
 #include <deque>
 #include <mutex>

@@ -1,8 +1,8 @@
 #include "engine/ImageFactsCache.h"
-#include "platform/FileHash.h"
-#include "platform/PathRoutines.h"
-#include "platform/ProcessQueries.h"
-#include "platform/VersionResourceFile.h"
+#include "platform/files/FileHash.h"
+#include "platform/files/PathRoutines.h"
+#include "platform/process/ProcessQueries.h"
+#include "platform/files/VersionResourceFile.h"
 #include <windows.h>
 
 namespace vantora {

@@ -1,5 +1,5 @@
 #include "engine/NetConMon.h"
-#include "platform/ConnectionTables.h"
+#include "platform/network/ConnectionTables.h"
 
 namespace vantora {
 

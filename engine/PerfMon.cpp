@@ -1,6 +1,6 @@
 #include "engine/PerfMon.h"
-#include "platform/PdhQuery.h"
-#include "platform/PerfTexts.h"
+#include "platform/performance/PdhQuery.h"
+#include "platform/performance/PerfTexts.h"
 #include <algorithm>
 #include <windows.h>
 

@@ -2,9 +2,9 @@
 #include "core/process/LaunchCommand.h"
 #include "core/process/RestartRights.h"
 #include "engine/SysProcMon.h"
-#include "platform/Elevation.h"
-#include "platform/PathRoutines.h"
-#include "platform/ProcessLauncher.h"
+#include "platform/base/Elevation.h"
+#include "platform/files/PathRoutines.h"
+#include "platform/process/ProcessLauncher.h"
 
 namespace vantora {
 

@@ -2,7 +2,7 @@
 // Actions on a process that need the process monitor or a whole record: ending a process with its
 // descendants, and restarting a process with its command line.
 #include "core/process/ProcessRecord.h"
-#include "platform/ProcessControl.h"
+#include "platform/process/ProcessControl.h"
 #include <windows.h>
 #include <functional>
 #include <optional>

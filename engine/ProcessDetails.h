@@ -5,7 +5,7 @@
 #include "core/process/ProcessRecord.h"
 #include "core/process/ProcessSnapshotView.h"
 #include "core/windows/WindowRecord.h"
-#include "platform/ProcessAccess.h"
+#include "platform/process/ProcessAccess.h"
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,12 +1,12 @@
 #include "engine/ProcessEvaluator.h"
 #include "core/text/CaseFold.h"
-#include "platform/LocalTime.h"
-#include "platform/OSVersionInfo.h"
-#include "platform/PathRoutines.h"
-#include "platform/ProcessMemory.h"
-#include "platform/ProcessQueries.h"
-#include "platform/SymbolResolver.h"
-#include "platform/Token.h"
+#include "platform/text/LocalTime.h"
+#include "platform/base/OSVersionInfo.h"
+#include "platform/files/PathRoutines.h"
+#include "platform/process/ProcessMemory.h"
+#include "platform/process/ProcessQueries.h"
+#include "platform/process/SymbolResolver.h"
+#include "platform/process/Token.h"
 #include <windows.h>
 
 namespace vantora {

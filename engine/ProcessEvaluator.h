@@ -8,7 +8,7 @@
 #include "core/process/ProcessSnapshotView.h"
 #include "core/base/OSVersion.h"
 #include "engine/ImageFactsCache.h"
-#include "platform/ProcessAccess.h"
+#include "platform/process/ProcessAccess.h"
 #include <functional>
 #include <string>
 #include <unordered_map>

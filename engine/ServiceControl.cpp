@@ -3,7 +3,7 @@
 #include "core/services/ServiceTree.h"
 #include "core/services/ServiceType.h"
 #include "core/services/ServiceWait.h"
-#include "platform/ServiceManager.h"
+#include "platform/services/ServiceManager.h"
 
 namespace vantora {
 

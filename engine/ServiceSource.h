@@ -3,7 +3,7 @@
 // services and failures of their own.
 #include "core/text/DateTime.h"
 #include "core/files/VersionInfo.h"
-#include "platform/ServiceManager.h"
+#include "platform/services/ServiceManager.h"
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "engine/SysProcMon.h"
 #include "core/base/ExceptionHook.h"
-#include "platform/ProcessAccess.h"
-#include "platform/ProcessControl.h"
-#include "platform/SystemLibrary.h"
-#include "platform/TextFileIO.h"
+#include "platform/process/ProcessAccess.h"
+#include "platform/process/ProcessControl.h"
+#include "platform/base/SystemLibrary.h"
+#include "platform/files/TextFileIO.h"
 #include <windows.h>
 #include <algorithm>
 #include <chrono>

@@ -4,13 +4,13 @@
 #include "core/process/ThreadCpuUsage.h"
 #include "engine/ProcessDetails.h"
 #include "engine/ProcessEvaluator.h"
-#include "platform/OSName.h"
-#include "platform/OSVersionInfo.h"
-#include "platform/ProcessorQueries.h"
-#include "platform/SystemLibrary.h"
-#include "platform/SystemSnapshot.h"
-#include "platform/SystemValues.h"
-#include "platform/UniqueHandle.h"
+#include "platform/base/OSName.h"
+#include "platform/base/OSVersionInfo.h"
+#include "platform/performance/ProcessorQueries.h"
+#include "platform/base/SystemLibrary.h"
+#include "platform/process/SystemSnapshot.h"
+#include "platform/performance/SystemValues.h"
+#include "platform/base/UniqueHandle.h"
 #include <windows.h>
 
 namespace vantora {

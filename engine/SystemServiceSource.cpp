@@ -1,7 +1,7 @@
 #include "core/text/DateTime.h"
 #include "engine/ServiceSource.h"
-#include "platform/PathRoutines.h"
-#include "platform/ProcessQueries.h"
+#include "platform/files/PathRoutines.h"
+#include "platform/process/ProcessQueries.h"
 #include "engine/ImageFactsCache.h"
 
 namespace vantora {

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "engine/SysProcMon.h"
-#include "platform/WinHttpTransport.h"
+#include "platform/reputation/WinHttpTransport.h"
 
 namespace vantora {
 

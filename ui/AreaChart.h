@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "core/controls/AreaChartData.h"
-#include "platform/UniqueHandle.h"
+#include "platform/base/UniqueHandle.h"
 #include "ui/PaintBuffer.h"
 #include "ui/Window.h"
 

@@ -1,5 +1,5 @@
 #include "ui/ClientSize.h"
-#include "platform/SystemLibrary.h"
+#include "platform/base/SystemLibrary.h"
 #include "ui/Form.h"
 
 namespace vantora {

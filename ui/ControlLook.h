@@ -5,7 +5,7 @@
 #include <array>
 #include <functional>
 #include <string>
-#include "platform/UniqueHandle.h"
+#include "platform/base/UniqueHandle.h"
 
 namespace vantora {
 

@@ -1,5 +1,5 @@
 #include "ui/DarkHeader.h"
-#include "platform/UniqueHandle.h"
+#include "platform/base/UniqueHandle.h"
 #include "ui/Theme.h"
 
 namespace vantora {

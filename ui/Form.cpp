@@ -3,7 +3,7 @@
 #include <algorithm>
 #include "core/text/CaseFold.h"
 #include "ui/Action.h"
-#include "platform/SystemLibrary.h"
+#include "platform/base/SystemLibrary.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Screen.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <string_view>
 #include <vector>
-#include "platform/UniqueHandle.h"
+#include "platform/base/UniqueHandle.h"
 
 namespace vantora {
 

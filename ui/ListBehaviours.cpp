@@ -1,5 +1,5 @@
 #include "ui/ListBehaviours.h"
-#include "platform/UserLocale.h"
+#include "platform/text/UserLocale.h"
 #include "ui/ColumnChooser.h"
 #include "ui/LMForm.h"
 #include "ui/LayoutManagerVSTLayout.h"

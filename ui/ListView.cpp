@@ -4,7 +4,7 @@
 #include <numeric>
 #include "ui/DarkHeader.h"
 #include "ui/Menu.h"
-#include "platform/UniqueHandle.h"
+#include "platform/base/UniqueHandle.h"
 #include "ui/Theme.h"
 
 namespace vantora {

@@ -4,7 +4,7 @@
 // drawing on top of it.
 #include <windows.h>
 #include <cstdint>
-#include "platform/UniqueHandle.h"
+#include "platform/base/UniqueHandle.h"
 
 namespace vantora {
 

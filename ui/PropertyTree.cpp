@@ -1,6 +1,6 @@
 #include "ui/PropertyTree.h"
 #include <algorithm>
-#include "platform/Clipboard.h"
+#include "platform/base/Clipboard.h"
 #include "ui/Theme.h"
 
 namespace vantora {

@@ -1,6 +1,6 @@
 #include "ui/Screen.h"
-#include "platform/SystemLibrary.h"
-#include "platform/UniqueHandle.h"
+#include "platform/base/SystemLibrary.h"
+#include "platform/base/UniqueHandle.h"
 
 namespace vantora {
 

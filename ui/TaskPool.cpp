@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <objbase.h>
 #include <algorithm>
-#include "platform/SystemLibrary.h"
+#include "platform/base/SystemLibrary.h"
 
 namespace vantora {
 

@@ -1,6 +1,6 @@
 #include "ui/Theme.h"
 #include <uxtheme.h>
-#include "platform/SystemLibrary.h"
+#include "platform/base/SystemLibrary.h"
 #include "ui/Window.h"
 
 namespace vantora {

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <map>
 #include <string>
-#include "platform/UniqueHandle.h"
+#include "platform/base/UniqueHandle.h"
 
 namespace vantora {
 

@@ -2,7 +2,7 @@
 // The tray icon's picture of a short text (the CPU usage): a rounded amber plate with the text in black, the
 // area outside the plate transparent.
 #include <string>
-#include "platform/UniqueHandle.h"
+#include "platform/base/UniqueHandle.h"
 
 namespace vantora {
 

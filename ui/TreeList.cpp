@@ -3,7 +3,7 @@
 #include <windowsx.h>
 #include <algorithm>
 #include <numeric>
-#include "platform/SystemLibrary.h"
+#include "platform/base/SystemLibrary.h"
 #include "ui/DarkHeader.h"
 #include "ui/Form.h"
 #include "ui/ImageList.h"

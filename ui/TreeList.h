@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 #include "core/controls/TreeNodes.h"
-#include "platform/UniqueHandle.h"
+#include "platform/base/UniqueHandle.h"
 #include "ui/ColumnLayout.h"
 #include "ui/Window.h"
 

@@ -1,7 +1,7 @@
 #include "app/AffinityDialog.h"
 #include <gtest/gtest.h>
 #include <algorithm>
-#include "platform/ProcessorQueries.h"
+#include "platform/performance/ProcessorQueries.h"
 #include "tests/app/DialogDriver.h"
 #include "tests/support/Screenshot.h"
 #include "ui/Theme.h"

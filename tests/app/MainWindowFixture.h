@@ -6,7 +6,7 @@
 #include "app/MainWindow.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/LayoutManager.h"
-#include "platform/SettingsStorage.h"
+#include "platform/settings/SettingsStorage.h"
 #include "ui/Application.h"
 
 namespace vantora::test {

@@ -8,7 +8,7 @@
 #include "core/settings/AppSettings.h"
 #include "core/settings/LayoutManager.h"
 #include "core/process/ThreadTexts.h"
-#include "platform/SettingsStorage.h"
+#include "platform/settings/SettingsStorage.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/Screenshot.h"
 #include "ui/Application.h"

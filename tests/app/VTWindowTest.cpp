@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 #include "core/reputation/VirusTotalAPI.h"
-#include "platform/UniqueHandle.h"
+#include "platform/base/UniqueHandle.h"
 #include "tests/app/DialogDriver.h"
 #include "tests/support/Screenshot.h"
 #include "tests/ui/UiTestUtil.h"

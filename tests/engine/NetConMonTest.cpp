@@ -4,7 +4,7 @@
 #include "engine/ConnectionNames.h"
 #include "engine/DnsLookupPool.h"
 #include "engine/NetConMon.h"
-#include "platform/HostResolver.h"
+#include "platform/network/HostResolver.h"
 #include "tests/support/TestSynchronizer.h"
 #include <winsock2.h>
 #include <ws2tcpip.h>

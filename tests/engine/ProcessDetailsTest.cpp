@@ -1,7 +1,7 @@
 #include "engine/ProcessDetails.h"
 #include "core/text/CaseFold.h"
-#include "platform/PathRoutines.h"
-#include "platform/SystemSnapshot.h"
+#include "platform/files/PathRoutines.h"
+#include "platform/process/SystemSnapshot.h"
 #include "tests/platform/ChildProcess.h"
 #include <gtest/gtest.h>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "engine/ProcessEvaluator.h"
 #include "core/text/CaseFold.h"
-#include "platform/SystemSnapshot.h"
+#include "platform/process/SystemSnapshot.h"
 #include "tests/core/SnapshotBuilder.h"
 #include "tests/platform/ChildProcess.h"
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "core/services/ServiceDependants.h"
 #include "engine/ServiceControl.h"
 #include "engine/SvcListMon.h"
-#include "platform/ServiceManager.h"
+#include "platform/services/ServiceManager.h"
 #include "tests/support/TestSynchronizer.h"
 #include <gtest/gtest.h>
 #include <atomic>

@@ -2,7 +2,7 @@
 // child, suspension, tree termination, ended and started processes, restart, priority and affinity.
 #include "engine/ProcessActions.h"
 #include "engine/SysProcMon.h"
-#include "platform/TextFileIO.h"
+#include "platform/files/TextFileIO.h"
 #include "tests/platform/ProcChild.h"
 #include "tests/support/TestSynchronizer.h"
 #include <gtest/gtest.h>

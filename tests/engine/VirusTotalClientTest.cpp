@@ -2,7 +2,7 @@
 #include "engine/VirusTotalClient.h"
 #include "engine/SysProcMon.h"
 #include "core/reputation/VirusTotalAPI.h"
-#include "platform/UniqueHandle.h"
+#include "platform/base/UniqueHandle.h"
 #include "tests/support/TestSynchronizer.h"
 #include <gtest/gtest.h>
 #include <windows.h>

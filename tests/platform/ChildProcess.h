@@ -2,7 +2,7 @@
 // Starts the test child (tests/platform/childproc) with a known command line and environment, and ends it
 // when the test says so. Header-only: tests_platform and tests_engine both use it.
 #include "ChildProcInfo.h"
-#include "platform/UniqueHandle.h"
+#include "platform/base/UniqueHandle.h"
 #include <windows.h>
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Starts the process-control test child (tests/platform/procchild) with the options it understands, and
 // ends it at the latest when the test is over. Header-only: tests_platform and tests_engine use it.
-#include "platform/UniqueHandle.h"
+#include "platform/base/UniqueHandle.h"
 #include <windows.h>
 #include <shellapi.h>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "tests/support/Screenshot.h"
 #include <zlib.h>
 #include <cstdio>
-#include "platform/UniqueHandle.h"
+#include "platform/base/UniqueHandle.h"
 
 namespace vantora::test {
 

@@ -1,6 +1,6 @@
 // The window of ui/README.md, as written there, driven end to end.
 #include <gtest/gtest.h>
-#include "platform/SettingsStorage.h"
+#include "platform/settings/SettingsStorage.h"
 #include "tests/platform/SettingsTestFolder.h"
 #include "tests/ui/UiTestUtil.h"
 #include "ui/LMForm.h"

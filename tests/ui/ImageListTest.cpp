@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "platform/UniqueHandle.h"
+#include "platform/base/UniqueHandle.h"
 #include "ui/ImageList.h"
 
 using namespace vantora;

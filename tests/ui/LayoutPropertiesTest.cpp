@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <memory>
-#include "platform/SettingsStorage.h"
+#include "platform/settings/SettingsStorage.h"
 #include "tests/platform/SettingsTestFolder.h"
 #include "ui/Button.h"
 #include "ui/CardPanel.h"

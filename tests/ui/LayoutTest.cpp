@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include "core/settings/ELayoutManager.h"
-#include "platform/SettingsStorage.h"
+#include "platform/settings/SettingsStorage.h"
 #include "tests/platform/SettingsTestFolder.h"
 #include "tests/ui/UiTestUtil.h"
 #include "ui/Button.h"

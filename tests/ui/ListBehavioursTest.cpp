@@ -6,7 +6,7 @@
 #include <commctrl.h>
 #include <algorithm>
 #include <memory>
-#include "platform/SettingsStorage.h"
+#include "platform/settings/SettingsStorage.h"
 #include "tests/platform/SettingsTestFolder.h"
 #include "tests/ui/UiTestUtil.h"
 #include "ui/LMForm.h"

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <cstdint>
 #include <cstdlib>
-#include "platform/UniqueHandle.h"
+#include "platform/base/UniqueHandle.h"
 
 namespace vantora::test {
 

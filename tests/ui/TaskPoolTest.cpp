@@ -2,7 +2,7 @@
 #include <objbase.h>
 #include <atomic>
 #include <stdexcept>
-#include "platform/SystemLibrary.h"
+#include "platform/base/SystemLibrary.h"
 #include "tests/ui/UiTestUtil.h"
 #include "ui/TaskPool.h"
 #include "ui/UISynchronizer.h"

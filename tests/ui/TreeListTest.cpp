@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include "core/text/CaseFold.h"
-#include "platform/SettingsStorage.h"
+#include "platform/settings/SettingsStorage.h"
 #include "tests/platform/SettingsTestFolder.h"
 #include "tests/support/Screenshot.h"
 #include "tests/ui/UiTestUtil.h"
