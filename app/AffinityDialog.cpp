@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <string>
 #include "platform/performance/ProcessorQueries.h"
-#include "ui/Application.h"
-#include "ui/ClientSize.h"
+#include "ui/window/Application.h"
+#include "ui/window/ClientSize.h"
 
 namespace vantora {
 

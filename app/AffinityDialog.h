@@ -1,9 +1,9 @@
 #pragma once
 // The dialog in which the user picks the processors a process may run on.
 #include <cstdint>
-#include "ui/Button.h"
-#include "ui/CheckListBox.h"
-#include "ui/Form.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckListBox.h"
+#include "ui/window/Form.h"
 
 namespace vantora {
 

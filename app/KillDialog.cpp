@@ -2,7 +2,7 @@
 #include <commctrl.h>
 #include <string>
 #include "platform/base/SystemLibrary.h"
-#include "ui/ClientSize.h"
+#include "ui/window/ClientSize.h"
 
 namespace vantora {
 

@@ -2,10 +2,10 @@
 // The dialog that confirms the termination of a process and collects its two options.
 #include <string>
 #include "platform/base/UniqueHandle.h"
-#include "ui/Button.h"
-#include "ui/LMForm.h"
-#include "ui/Panel.h"
-#include "ui/StdControls.h"
+#include "ui/controls/Button.h"
+#include "ui/layout/LMForm.h"
+#include "ui/controls/Panel.h"
+#include "ui/controls/StdControls.h"
 
 namespace vantora {
 

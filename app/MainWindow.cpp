@@ -20,9 +20,9 @@
 #include "platform/performance/ProcessorQueries.h"
 #include "platform/base/SystemLibrary.h"
 #include "platform/performance/SystemValues.h"
-#include "ui/Application.h"
-#include "ui/Theme.h"
-#include "ui/TrayIconImage.h"
+#include "ui/window/Application.h"
+#include "ui/paint/Theme.h"
+#include "ui/commands/TrayIconImage.h"
 
 namespace vantora {
 

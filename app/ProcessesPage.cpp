@@ -25,9 +25,9 @@
 #include "platform/base/OSVersionInfo.h"
 #include "platform/performance/SystemValues.h"
 #include "platform/text/UserLocale.h"
-#include "ui/MessageBoxes.h"
-#include "ui/Theme.h"
-#include "ui/VirusTotalCell.h"
+#include "ui/window/MessageBoxes.h"
+#include "ui/paint/Theme.h"
+#include "ui/lists/VirusTotalCell.h"
 
 namespace vantora {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include "core/settings/LayoutManagerStorage.h"
 #include "core/settings/SettingsText.h"
-#include "ui/Screen.h"
+#include "ui/window/Screen.h"
 
 namespace vantora {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The start-up splash: borderless, always on top, partly transparent, until the start-up section ends.
-#include "ui/Form.h"
-#include "ui/StdControls.h"
+#include "ui/window/Form.h"
+#include "ui/controls/StdControls.h"
 
 namespace vantora {
 

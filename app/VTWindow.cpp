@@ -9,10 +9,10 @@
 #include "platform/files/FileEntropy.h"
 #include "platform/files/FileHash.h"
 #include "platform/text/LocalTime.h"
-#include "ui/ClientSize.h"
-#include "ui/MessageBoxes.h"
-#include "ui/TaskPool.h"
-#include "ui/UISynchronizer.h"
+#include "ui/window/ClientSize.h"
+#include "ui/window/MessageBoxes.h"
+#include "ui/tasks/TaskPool.h"
+#include "ui/tasks/UISynchronizer.h"
 
 namespace vantora {
 

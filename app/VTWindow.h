@@ -8,12 +8,12 @@
 #include "core/reputation/VTQueryThread.h"
 #include "core/reputation/VirusTotalCache.h"
 #include "core/reputation/VirusTotalReport.h"
-#include "ui/Button.h"
-#include "ui/Form.h"
-#include "ui/ProgressWheel.h"
-#include "ui/StdControls.h"
-#include "ui/TabBar.h"
-#include "ui/TreeList.h"
+#include "ui/controls/Button.h"
+#include "ui/window/Form.h"
+#include "ui/status/ProgressWheel.h"
+#include "ui/controls/StdControls.h"
+#include "ui/controls/TabBar.h"
+#include "ui/lists/TreeList.h"
 
 namespace vantora {
 

@@ -14,8 +14,8 @@
 #include "platform/settings/SettingsStorage.h"
 #include "platform/base/SingleInstance.h"
 #include "platform/files/VersionResourceFile.h"
-#include "ui/Application.h"
-#include "ui/Theme.h"
+#include "ui/window/Application.h"
+#include "ui/paint/Theme.h"
 
 using namespace vantora;
 

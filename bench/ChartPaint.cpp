@@ -2,9 +2,9 @@
 #include <windows.h>
 #include <cmath>
 #include <cstdio>
-#include "ui/Application.h"
-#include "ui/AreaChart.h"
-#include "ui/Form.h"
+#include "ui/window/Application.h"
+#include "ui/status/AreaChart.h"
+#include "ui/window/Form.h"
 
 using namespace vantora;
 

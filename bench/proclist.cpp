@@ -8,7 +8,7 @@
 #include "core/settings/LayoutManager.h"
 #include "platform/settings/SettingsStorage.h"
 #include "platform/process/SystemSnapshot.h"
-#include "ui/Application.h"
+#include "ui/window/Application.h"
 #include <windows.h>
 #include <algorithm>
 #include <chrono>

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include "ui/Form.h"
-#include "ui/TreeList.h"
+#include "ui/window/Form.h"
+#include "ui/lists/TreeList.h"
 
 using namespace vantora;
 

@@ -4,7 +4,7 @@
 #include "platform/performance/ProcessorQueries.h"
 #include "tests/app/DialogDriver.h"
 #include "tests/support/Screenshot.h"
-#include "ui/Theme.h"
+#include "ui/paint/Theme.h"
 
 using namespace vantora;
 using namespace vantora::test;

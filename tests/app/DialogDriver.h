@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <functional>
 #include <string>
-#include "ui/WinControl.h"
+#include "ui/window/WinControl.h"
 
 namespace vantora::test {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include "tests/app/DialogDriver.h"
 #include "tests/support/Screenshot.h"
-#include "ui/Theme.h"
+#include "ui/paint/Theme.h"
 
 using namespace vantora;
 using namespace vantora::test;

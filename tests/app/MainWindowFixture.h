@@ -7,7 +7,7 @@
 #include "core/settings/AppSettings.h"
 #include "core/settings/LayoutManager.h"
 #include "platform/settings/SettingsStorage.h"
-#include "ui/Application.h"
+#include "ui/window/Application.h"
 
 namespace vantora::test {
 

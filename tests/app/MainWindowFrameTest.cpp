@@ -11,8 +11,8 @@
 #include "platform/settings/SettingsStorage.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/Screenshot.h"
-#include "ui/Application.h"
-#include "ui/Theme.h"
+#include "ui/window/Application.h"
+#include "ui/paint/Theme.h"
 
 using namespace vantora;
 

@@ -10,7 +10,7 @@
 #include "tests/app/DialogDriver.h"
 #include "tests/support/Screenshot.h"
 #include "tests/ui/UiTestUtil.h"
-#include "ui/Theme.h"
+#include "ui/paint/Theme.h"
 
 using namespace vantora;
 using namespace vantora::test;

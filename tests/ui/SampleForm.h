@@ -3,14 +3,14 @@
 // filter, a card panel whose first card holds a list, and a status bar.
 #include <cstdio>
 #include <string>
-#include "ui/Button.h"
-#include "ui/CardPanel.h"
-#include "ui/Form.h"
-#include "ui/ListView.h"
-#include "ui/Menu.h"
-#include "ui/Panel.h"
-#include "ui/Splitter.h"
-#include "ui/StdControls.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CardPanel.h"
+#include "ui/window/Form.h"
+#include "ui/lists/ListView.h"
+#include "ui/commands/Menu.h"
+#include "ui/controls/Panel.h"
+#include "ui/controls/Splitter.h"
+#include "ui/controls/StdControls.h"
 
 namespace vantora::test {
 

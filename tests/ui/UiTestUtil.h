@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 #include "core/base/ExceptionHook.h"
-#include "ui/Application.h"
-#include "ui/TreeList.h"
+#include "ui/window/Application.h"
+#include "ui/lists/TreeList.h"
 
 namespace vantora::test {
 

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include "tests/ui/UiTestUtil.h"
+#include "ui/controls/Button.h"
+#include "ui/window/Form.h"
+#include "ui/lists/ListView.h"
+#include "ui/controls/Panel.h"
+#include "ui/controls/Splitter.h"
+#include "ui/controls/StdControls.h"
+#include "ui/tasks/Timer.h"
+
+using namespace vantora;
+using namespace vantora::test;
+
+namespace {
+
+class TThrowingForm : public TForm {
+public:
+    TThrowingForm() : TForm({.ShortName = L"Thrower", .Caption = L"Thrower"}) {}
+
+protected:
+    LRESULT WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override {
+        if (AMsg == WM_APP) throw std::runtime_error("boom");
+        return TForm::WndProc(AMsg, AWParam, ALParam);
+    }
+};
+
+std::wstring ClassOf(HWND AWnd) {
+    wchar_t buf[128] = {};
+    GetClassNameW(AWnd, buf, 128);
+    return buf;
+}
+
+} // namespace
+
+TEST(Window, BindsObjectsUnderTheirClassNamesAndReportsExceptions) {
+    THookCapture hook;
+    TThrowingForm form;
+    TPanel panel(&form, {.Width = 100, .Height = 50, .Name = L"pnl"});
+    TButton button(&panel, {.Caption = L"OK"});
+    ASSERT_TRUE(form.Handle());
+    EXPECT_EQ(ClassOf(form.Handle()), L"Qalix.QRN.UI.Thrower");
+    EXPECT_EQ(ClassOf(panel.Handle()), L"Qalix.QRN.UI.Panel");
+    EXPECT_EQ(TWinControl::FromHandle(form.Handle()), &form);
+    EXPECT_EQ(TWinControl::FromHandle(panel.Handle()), &panel);
+    EXPECT_EQ(TWinControl::FromHandle(button.Handle()), &button);
+    EXPECT_EQ(button.Form(), &form);
+    EXPECT_EQ(GetParent(button.Handle()), panel.Handle());
+
+    // The exception stays inside the window procedure; the window lives on.
+    SendMessageW(form.Handle(), WM_APP, 0, 0);
+    ASSERT_EQ(hook.Lines().size(), 1u);
+    EXPECT_EQ(hook.Lines()[0], L"Qalix.QRN.UI.Thrower WM_APP: boom");
+    EXPECT_TRUE(IsWindow(form.Handle()));
+    EXPECT_EQ(SendMessageW(form.Handle(), WM_GETTEXTLENGTH, 0, 0), 7);
+}
+
+TEST(Window, ToolWindowsOwnTheirTaskbarButtonAndFreeThemselvesOnClose) {
+    bool destroyed = false;
+    auto* tool = new TForm({.ShortName = L"PM", .Caption = L"Tool", .Kind = TFormKind::fkTool});
+    tool->ProcessId = 4242;
+    tool->OnDestroy = [&] { destroyed = true; };
+    HWND toolWnd = tool->Handle();
+    EXPECT_TRUE(GetWindowLongPtrW(toolWnd, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    EXPECT_EQ(GetWindow(toolWnd, GW_OWNER), nullptr);
+    EXPECT_EQ(TForm::FindForm(L"PM", 4242), tool);
+    EXPECT_EQ(TForm::FindForm(L"PM", 4243), nullptr);
+    EXPECT_EQ(TForm::FindForm(L"Other", 4242), nullptr);
+
+    TForm normal({.ShortName = L"Normal", .Caption = L"Normal"});
+    EXPECT_FALSE(GetWindowLongPtrW(normal.Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    EXPECT_NE(GetWindow(normal.Handle(), GW_OWNER), nullptr);
+
+    tool->Show();
+    normal.Show();
+    tool->Close(); // frees the object
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(IsWindow(toolWnd));
+    EXPECT_EQ(TForm::FindForm(L"PM", 4242), nullptr);
+
+    normal.Close(); // hides
+    EXPECT_TRUE(IsWindow(normal.Handle()));
+    EXPECT_FALSE(IsWindowVisible(normal.Handle()));
+
+    bool asked = false;
+    normal.OnCloseQuery = [&](bool& can) {
+        asked = true;
+        can = false;
+    };
+    normal.Show();
+    normal.Close();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(IsWindowVisible(normal.Handle()));
+}
+
+TEST(Window, ModalDialogEndsWithDefaultCancelOrClose) {
+    TForm opener({.ShortName = L"Opener", .Caption = L"Opener"});
+    opener.Show();
+    TForm dlg({.ShortName = L"Dlg",
+               .Caption = L"Dialog",
+               .Width = 300,
+               .Height = 150,
+               .Kind = TFormKind::fkDialog});
+    TEdit edit(&dlg, {.X = 10, .Y = 10, .Width = 200, .Height = 22});
+    TButton ok(&dlg, {.Caption = L"OK", .X = 10, .Y = 60});
+    TButton cancel(&dlg, {.Caption = L"Cancel", .X = 100, .Y = 60});
+    ok.ModalResult = mrOk;
+    cancel.ModalResult = mrCancel;
+    dlg.DefaultButton = &ok;
+    dlg.CancelButton = &cancel;
+    bool okClicked = false;
+    ok.OnClick = [&] { okClicked = true; };
+
+    struct Case {
+        const wchar_t* What;
+        std::function<void()> End;
+        int Expected;
+    };
+    const Case cases[] = {
+        {L"Enter in the edit",
+         [&] {
+             edit.SetFocus();
+             PostMessageW(edit.Handle(), WM_KEYDOWN, VK_RETURN, 1);
+         },
+         mrOk},
+        {L"Escape", [&] { PostMessageW(edit.Handle(), WM_KEYDOWN, VK_ESCAPE, 1); }, mrCancel},
+        {L"close button", [&] { PostMessageW(dlg.Handle(), WM_CLOSE, 0, 0); }, mrCancel},
+        {L"button with a result", [&] { PostMessageW(ok.Handle(), BM_CLICK, 0, 0); }, mrOk},
+    };
+    for (const auto& c : cases) {
+        okClicked = false;
+        bool openerDisabled = false;
+        TTimer later(50, true);
+        later.OnTimer = [&] {
+            openerDisabled = !IsWindowEnabled(opener.Handle());
+            c.End();
+        };
+        later.SetEnabled(true);
+        EXPECT_EQ(dlg.ShowModal(), c.Expected) << c.What;
+        EXPECT_TRUE(openerDisabled) << c.What;
+        EXPECT_TRUE(IsWindowEnabled(opener.Handle())) << c.What;
+        EXPECT_FALSE(IsWindowVisible(dlg.Handle())) << c.What;
+        EXPECT_EQ(okClicked, c.Expected == mrOk) << c.What;
+    }
+}
+
+TEST(Window, DpiChangeRescalesFontsAndControls) {
+    TForm form({.ShortName = L"Dpi", .Caption = L"Dpi", .Width = 400, .Height = 300});
+    ASSERT_EQ(form.FormDpi(), 96) << "the test display runs at 96 DPI";
+    TPanel top(&form, {.Height = 40, .Align = TAlign::alTop});
+    TButton button(&form, {.Caption = L"B", .X = 10, .Y = 50, .Width = 80, .Height = 24});
+    TListView list(&form, {.X = 100, .Y = 50, .Width = 200, .Height = 100});
+    list.AddColumn(L"Process", 100);
+    list.AddColumn(L"PID", 40);
+    list.SetColumnVisible(1, false);
+    LOGFONTW before{}, after{};
+    GetObjectW(form.Font(), sizeof before, &before);
+    int oldDpi = 0, newDpi = 0;
+    form.OnDpiChanged = [&](int o, int n) {
+        oldDpi = o;
+        newDpi = n;
+    };
+    RECT suggested{100, 100, 700, 550};
+    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    GetObjectW(form.Font(), sizeof after, &after);
+    EXPECT_EQ(oldDpi, 96);
+    EXPECT_EQ(newDpi, 144);
+    EXPECT_EQ(form.FormDpi(), 144);
+    EXPECT_EQ(after.lfHeight, MulDiv(before.lfHeight, 144, 96));
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(button.Handle(), WM_GETFONT, 0, 0)), form.Font());
+    EXPECT_EQ(top.Height(), 60);
+    EXPECT_EQ(button.BoundsRect(), (TRectI{15, 75, 135, 111}));
+    EXPECT_EQ(form.BoundsRect(), (TRectI{100, 100, 700, 550}));
+    EXPECT_EQ(top.Width(), form.ClientRect().Width());
+    EXPECT_EQ(form.Scale(10), 15);
+    EXPECT_EQ(list.ColumnsLayout().Columns[0].Width, 150);
+    list.SetColumnVisible(1, true);
+    EXPECT_EQ(list.ColumnsLayout().Columns[1].Width, 60) << "a hidden column comes back at the new DPI";
+}
+
+TEST(Window, DockingLayoutAndSplitter) {
+    TForm form({.ShortName = L"Dock", .Caption = L"Dock", .Width = 500, .Height = 400});
+    TPanel header(&form, {.Height = 50, .Align = TAlign::alTop, .Name = L"header"});
+    TSplitter split(&form, {.Height = 5, .Align = TAlign::alTop});
+    TPanel status(&form, {.Height = 20, .Align = TAlign::alBottom});
+    TPanel side(&form, {.Width = 100, .Align = TAlign::alLeft});
+    TPanel client(&form, {.Align = TAlign::alClient});
+    const TRectI c = form.ClientRect();
+    EXPECT_EQ(header.BoundsRect(), (TRectI{0, 0, c.Right, 50}));
+    EXPECT_EQ(split.BoundsRect(), (TRectI{0, 50, c.Right, 55}));
+    EXPECT_EQ(status.BoundsRect(), (TRectI{0, c.Bottom - 20, c.Right, c.Bottom}));
+    EXPECT_EQ(side.BoundsRect(), (TRectI{0, 55, 100, c.Bottom - 20}));
+    EXPECT_EQ(client.BoundsRect(), (TRectI{100, 55, c.Right, c.Bottom - 20}));
+
+    TWinControl* moved = nullptr;
+    split.OnMoved = [&](TWinControl& w) { moved = &w; };
+    EXPECT_EQ(split.Neighbour(), &header);
+    split.MoveBy(30);
+    EXPECT_EQ(moved, &header);
+    EXPECT_EQ(header.Height(), 80);
+    EXPECT_EQ(client.Top(), 85);
+    split.MoveBy(-500); // never below the smallest size
+    EXPECT_EQ(header.Height(), 30);
+
+    status.SetVisible(false);
+    EXPECT_EQ(client.BoundsRect().Bottom, c.Bottom);
+    SetWindowPos(form.Handle(), nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(client.BoundsRect().Right, form.ClientRect().Right);
+}
+
+TEST(Window, CentersInWorkAreaOnAnotherFormAndOnMonitors) {
+    TForm a({.ShortName = L"CenterA", .Caption = L"A", .Width = 400, .Height = 300});
+    TForm b({.ShortName = L"CenterB", .Caption = L"B", .Width = 200, .Height = 100});
+    SetWindowPos(a.Handle(), nullptr, 100, 120, 400, 300, SWP_NOZORDER);
+    b.CenterTo(&a);
+    EXPECT_EQ(b.BoundsRect(), (TRectI{200, 220, 400, 320}));
+
+    RECT wa;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0);
+    // Overflowing from its corner, the form first shrinks to what fits, then centres in the work area.
+    SetWindowPos(b.Handle(), nullptr, wa.right - 150, wa.top, 400, 100, SWP_NOZORDER);
+    b.CenterTo(nullptr);
+    EXPECT_EQ(b.Width(), 150);
+    EXPECT_EQ(b.Left(), wa.left + (wa.right - wa.left - 150) / 2);
+
+    b.CenterToMonitor(99); // out of range: the work area
+    EXPECT_EQ(b.Left(), wa.left + (wa.right - wa.left - 150) / 2);
+    b.CenterToMonitor(0);
+    EXPECT_EQ(b.Left(), (GetSystemMetrics(SM_CXSCREEN) - 150) / 2);
+    b.CenterToDesktop();
+    EXPECT_EQ(b.Top(),
+              GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - 100) / 2);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The simple system controls: label, edit and drop-down list.
+#include "ui/controls/NativeControl.h"
+
+namespace vantora {
+
+class TLabel : public TNativeControl {
+public:
+    TLabel(TWinControl* AParent, const TControlArgs& AArgs);
+    std::function<void()> OnClick;
+    std::function<void()> OnDblClick;
+    bool HandleCommand(WORD ACode) override;
+};
+
+class TEdit : public TNativeControl {
+public:
+    // AExtraStyle: styles fixed at creation (ES_RIGHT, ES_READONLY).
+    TEdit(TWinControl* AParent, const TControlArgs& AArgs, DWORD AExtraStyle = 0);
+    std::wstring Text() const { return Caption(); }
+    void SetText(const std::wstring& AText) { SetCaption(AText); }
+    void SetReadOnly(bool AReadOnly);
+    std::function<void()> OnChange;
+    // Adds "Text".
+    void DeclareProperties(TPropertyList& AList) override;
+    bool HandleCommand(WORD ACode) override;
+    HBRUSH HandleCtlColor(HDC ADC) override;
+};
+
+class TComboBox : public TNativeControl {
+public:
+    TComboBox(TWinControl* AParent, const TControlArgs& AArgs);
+    void AddItem(const std::wstring& AText);
+    void ClearItems();
+    int ItemCount() const;
+    // -1 when nothing is selected.
+    int ItemIndex() const;
+    void SetItemIndex(int AIndex);
+    std::wstring Text() const;
+    std::function<void()> OnChange;
+    // Adds "ItemIndex".
+    void DeclareProperties(TPropertyList& AList) override;
+    bool HandleCommand(WORD ACode) override;
+    HBRUSH HandleCtlColor(HDC ADC) override;
+};
+
+} // namespace vantora

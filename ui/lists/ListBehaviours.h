@@ -1,0 +1,91 @@
+#pragma once
+// The behaviours every list of a window shares, attached to its tree-lists in one place:
+//   - a left click on a header sorts by that column (the same column again toggles the direction) and saves
+//     the list's layout; a list turns this off with TTreeList::SortOnHeaderClick (the process tree while it
+//     shows the tree);
+//   - lists without their own OnCompare sort by CompareSmart of their cell texts in the user's locale;
+//   - typing searches the focused column for a row whose text starts with what was typed (the tree-list
+//     does this itself, case-insensitively);
+//   - resizing a column (not while the window handles a DPI change) and dragging one save the layout;
+//   - Enter and Delete without Shift, Ctrl or Alt run the list's callbacks (Enter defaults to the list's
+//     double-click action on the focused row);
+//   - one header menu: "Choose columns...", "Save as default layout", "Restore default layout" for the lists
+//     attached with LayoutCommands, and "Grid" for any; the same items in a context menu's "Layout" submenu
+//     through MirrorInto.
+//
+// Attaching a list:
+//     FListBehaviours.Attach(ProcTree, {.LayoutCommands = true, .OnDelete = [this] { Terminate(); }});
+//     FListBehaviours.OnGetActiveList = [this] { return ListOfPage(pc.ActiveCard()); };
+//     FListBehaviours.MirrorInto(miLayout);
+// Attach registers the list's column layout with the window (unless the window registered it already; a
+// window already shown restores it at once) and sets its header menu. Lists are attached once, after
+// their columns exist, and stay attached for the window's life.
+#include <functional>
+#include <memory>
+#include <vector>
+#include "core/text/CompareSmart.h"
+#include "ui/commands/Menu.h"
+#include "ui/lists/TreeList.h"
+
+namespace vantora {
+
+class TLMForm;
+
+struct TListBehaviourOptions {
+    // "Choose columns...", "Save as default layout" and "Restore default layout" act on this list.
+    bool LayoutCommands = false;
+    // Enter without modifiers; empty runs the list's OnDblClick on the focused node.
+    std::function<void()> OnEnter;
+    // Delete without modifiers; empty does nothing.
+    std::function<void()> OnDelete;
+};
+
+class TListBehaviours {
+public:
+    explicit TListBehaviours(TLMForm& AForm);
+    TListBehaviours(const TListBehaviours&) = delete;
+    TListBehaviours& operator=(const TListBehaviours&) = delete;
+
+    void Attach(TTreeList& AList, TListBehaviourOptions AOptions = {});
+    bool Attached(const TTreeList& AList) const { return Find(AList) != nullptr; }
+
+    // The list the header menu acts on (the window's current page's list); unset, the first attached list
+    // that is showing. nullptr hides every item but leaves the menu harmless.
+    std::function<TTreeList*()> OnGetActiveList;
+    TTreeList* ActiveList() const;
+
+    // The shared header menu and its items.
+    TPopupMenu HeaderMenu;
+    TMenuItem& miChooseColumns;
+    TMenuItem& miSaveDefault;
+    TMenuItem& miRestoreDefault;
+    TMenuItem& miSeparator;
+    TMenuItem& miGrid;
+    // Brings the items' visibility, enabled and checked states up to date for the active list.
+    void UpdateMenu();
+    // ASubmenu shows the header menu's items, refreshed each time it opens.
+    void MirrorInto(TMenuItem& ASubmenu);
+
+    // The locale smart comparisons read dates and numbers with (the user's by default).
+    TLocaleFormat Locale;
+
+    // The menu commands, on the active list.
+    void ChooseColumns();
+    void SaveDefaultLayout();
+    void RestoreDefaultLayout();
+    void ToggleGrid();
+
+private:
+    struct TEntry {
+        TTreeList* List;
+        TListBehaviourOptions Options;
+        std::vector<TSmartKey> Keys; // the sort column's keys by node, made before each sort
+    };
+    const TEntry* Find(const TTreeList& AList) const;
+    void SaveLayout(TTreeList& AList);
+
+    TLMForm& FForm;
+    std::vector<std::unique_ptr<TEntry>> FEntries;
+};
+
+} // namespace vantora

@@ -1,0 +1,48 @@
+#include "ui/paint/ImageList.h"
+#include <shellapi.h>
+
+namespace vantora {
+
+TImageList::TImageList(int ASize)
+    : FHandle(ImageList_Create(ASize, ASize, ILC_COLOR32, 8, 8)), FShared(false) {}
+
+TImageList TImageList::SystemList(bool ALarge) {
+    SHFILEINFOW info{};
+    auto list = reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(
+        L"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | (ALarge ? SHGFI_LARGEICON : SHGFI_SMALLICON)));
+    return TImageList(list, true);
+}
+
+TImageList::~TImageList() {
+    // The system lists belong to the shell: destroying one would take the icons from every list view.
+    if (FHandle && !FShared) ImageList_Destroy(FHandle);
+}
+
+TImageList::TImageList(TImageList&& AOther) noexcept : FHandle(AOther.FHandle), FShared(AOther.FShared) {
+    AOther.FHandle = nullptr;
+}
+
+int TImageList::Count() const {
+    return FHandle ? ImageList_GetImageCount(FHandle) : 0;
+}
+
+int TImageList::AddIcon(HICON AIcon) {
+    return FHandle && AIcon ? ImageList_ReplaceIcon(FHandle, -1, AIcon) : -1;
+}
+
+int TImageList::AddBitmap(HBITMAP ABitmap) {
+    return FHandle && ABitmap ? ImageList_Add(FHandle, ABitmap, nullptr) : -1;
+}
+
+bool TImageList::Draw(HDC ADC, int AIndex, int AX, int AY, bool ASelected) const {
+    return FHandle && ImageList_Draw(FHandle, AIndex, ADC, AX, AY, ASelected ? ILD_SELECTED : ILD_NORMAL);
+}
+
+int TImageList::SystemIconIndex(const std::wstring& APath) {
+    SHFILEINFOW info{};
+    if (!SHGetFileInfoW(APath.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
+        return -1;
+    return info.iIcon;
+}
+
+} // namespace vantora

@@ -1,0 +1,77 @@
+#include "ui/paint/PaintBuffer.h"
+
+namespace vantora {
+
+TPaintBuffer::TPaintBuffer(HDC ATarget, const RECT& ARect) : FTarget(ATarget), FRect(ARect) {
+    const int w = ARect.right - ARect.left, h = ARect.bottom - ARect.top;
+    if (w <= 0 || h <= 0) return;
+    TMemoryDC mem(CreateCompatibleDC(ATarget));
+    TBitmap bmp(CreateCompatibleBitmap(ATarget, w, h));
+    if (!mem || !bmp) return;
+    FOld = SelectObject(mem.Get(), bmp.Get());
+    SetViewportOrgEx(mem.Get(), -ARect.left, -ARect.top, nullptr);
+    FMemory = std::move(mem);
+    FBitmap = std::move(bmp);
+}
+
+TPaintBuffer::~TPaintBuffer() {
+    if (!FMemory) return;
+    BitBlt(FTarget, FRect.left, FRect.top, FRect.right - FRect.left, FRect.bottom - FRect.top, FMemory.Get(),
+           FRect.left, FRect.top, SRCCOPY);
+    SelectObject(FMemory.Get(), FOld);
+}
+
+TDibSection::~TDibSection() {
+    Release();
+}
+
+void TDibSection::Release() {
+    // The bitmap must not be selected into the DC when it is deleted.
+    if (FDC && FOld) SelectObject(FDC.Get(), FOld);
+    FOld = nullptr;
+    FBitmap.Reset();
+    FBits = nullptr;
+    FWidth = FHeight = 0;
+}
+
+bool TDibSection::Create(HDC ACompatible, int AWidth, int AHeight) {
+    if (FBits && AWidth == FWidth && AHeight == FHeight) return true;
+    Release();
+    if (AWidth <= 0 || AHeight <= 0) return false;
+    if (!FDC) FDC.Reset(CreateCompatibleDC(ACompatible));
+    if (!FDC) return false;
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), AWidth, -AHeight, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    FBitmap.Reset(CreateDIBSection(ACompatible, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!FBitmap || !bits) {
+        FBitmap.Reset();
+        return false;
+    }
+    FOld = SelectObject(FDC.Get(), FBitmap.Get());
+    FBits = static_cast<std::uint32_t*>(bits);
+    FWidth = AWidth;
+    FHeight = AHeight;
+    return true;
+}
+
+void FillSolid(HDC ADC, const RECT& ARect, COLORREF AColor) {
+    // The DC's own brush: colours computed while painting would otherwise pile up in the theme's brushes.
+    const COLORREF old = SetDCBrushColor(ADC, AColor);
+    FillRect(ADC, &ARect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    SetDCBrushColor(ADC, old);
+}
+
+void FillGradient(HDC ADC, const RECT& ARect, COLORREF AFrom, COLORREF ATo, bool AVertical) {
+    if (AFrom == ATo) return FillSolid(ADC, ARect, AFrom);
+    auto channel = [](BYTE c) { return static_cast<COLOR16>(c << 8); };
+    TRIVERTEX v[2] = {{ARect.left, ARect.top, channel(GetRValue(AFrom)), channel(GetGValue(AFrom)),
+                       channel(GetBValue(AFrom)), 0},
+                      {ARect.right, ARect.bottom, channel(GetRValue(ATo)), channel(GetGValue(ATo)),
+                       channel(GetBValue(ATo)), 0}};
+    GRADIENT_RECT r{0, 1};
+    if (!GradientFill(ADC, v, 2, &r, 1, AVertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H))
+        FillSolid(ADC, ARect, AFrom);
+}
+
+} // namespace vantora
