@@ -1,8 +1,8 @@
 // The main window's handling of one process-monitor tick on the Processes page: the copy of the monitor's
 // list, the rebuild of the process tree in tree view, the max-process gauges, the max-CPU list and the CPU
 // chart, with at least 60 processes; reported per process.
-#include "app/MainWindow.h"
-#include "app/ProcessesPage.h"
+#include "app/main/MainWindow.h"
+#include "app/processes/ProcessesPage.h"
 #include "bench/IdleChildren.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/LayoutManager.h"

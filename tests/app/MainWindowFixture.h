@@ -3,7 +3,7 @@
 // clean-up of the quit message the window's end posts.
 #include <windows.h>
 #include <string>
-#include "app/MainWindow.h"
+#include "app/main/MainWindow.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/LayoutManager.h"
 #include "platform/settings/SettingsStorage.h"

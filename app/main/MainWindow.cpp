@@ -1,8 +1,8 @@
-#include "app/MainWindow.h"
+#include "app/main/MainWindow.h"
 #include <cmath>
 #include <cstdio>
 #include "Version.h"
-#include "app/ProcessesPage.h"
+#include "app/processes/ProcessesPage.h"
 #include "core/settings/AppSettings.h"
 #include "core/text/CaseFold.h"
 #include "core/text/FormatDuration.h"

@@ -1,4 +1,4 @@
-#include "app/SplashWindow.h"
+#include "app/main/SplashWindow.h"
 #include "Version.h"
 #include <algorithm>
 #include "core/settings/LayoutManagerStorage.h"

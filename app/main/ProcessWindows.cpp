@@ -1,4 +1,4 @@
-#include "app/ProcessWindows.h"
+#include "app/main/ProcessWindows.h"
 
 namespace vantora {
 

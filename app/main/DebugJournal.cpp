@@ -1,4 +1,4 @@
-#include "app/DebugJournal.h"
+#include "app/main/DebugJournal.h"
 #include "core/journal/JournalLine.h"
 #include "platform/text/LocalTime.h"
 

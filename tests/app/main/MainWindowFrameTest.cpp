@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <tlhelp32.h>
 #include <algorithm>
-#include "app/MainWindow.h"
+#include "app/main/MainWindow.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/LayoutManager.h"
 #include "core/process/ThreadTexts.h"

@@ -1,4 +1,4 @@
-#include "app/AffinityDialog.h"
+#include "app/processes/AffinityDialog.h"
 #include <algorithm>
 #include <string>
 #include "platform/performance/ProcessorQueries.h"

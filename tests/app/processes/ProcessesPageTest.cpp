@@ -2,8 +2,8 @@
 // in tree and list view, and the page's commands suspending, resuming, re-prioritising and ending it.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include "app/KillDialog.h"
-#include "app/ProcessesPage.h"
+#include "app/processes/KillDialog.h"
+#include "app/processes/ProcessesPage.h"
 #include "core/process/PriorityClass.h"
 #include "core/processlist/ProcessColumns.h"
 #include "tests/app/DialogDriver.h"

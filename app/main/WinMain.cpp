@@ -3,8 +3,8 @@
 #include <shellapi.h>
 #include <memory>
 #include "Version.h"
-#include "app/MainWindow.h"
-#include "app/SplashWindow.h"
+#include "app/main/MainWindow.h"
+#include "app/main/SplashWindow.h"
 #include "core/settings/AppSettings.h"
 #include "core/text/CaseFold.h"
 #include "core/settings/LayoutManager.h"

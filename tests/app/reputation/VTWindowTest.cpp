@@ -1,6 +1,6 @@
 // The file-reputation report window against a scripted service: what it shows for each kind of answer, the
 // fetch on a background task, and the upload.
-#include "app/VTWindow.h"
+#include "app/reputation/VTWindow.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <mutex>

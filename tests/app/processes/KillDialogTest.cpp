@@ -1,4 +1,4 @@
-#include "app/KillDialog.h"
+#include "app/processes/KillDialog.h"
 #include <gtest/gtest.h>
 #include "tests/app/DialogDriver.h"
 #include "tests/support/Screenshot.h"

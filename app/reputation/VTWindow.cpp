@@ -1,4 +1,4 @@
-#include "app/VTWindow.h"
+#include "app/reputation/VTWindow.h"
 #include <shellapi.h>
 #include <cstdio>
 #include <exception>

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
-#include "app/DebugJournal.h"
+#include "app/main/DebugJournal.h"
 #include "core/text/FilterText.h"
 #include "core/process/SampleFile.h"
 #include "engine/NetConMon.h"

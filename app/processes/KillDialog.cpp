@@ -1,4 +1,4 @@
-#include "app/KillDialog.h"
+#include "app/processes/KillDialog.h"
 #include <commctrl.h>
 #include <string>
 #include "platform/base/SystemLibrary.h"

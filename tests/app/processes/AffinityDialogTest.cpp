@@ -1,4 +1,4 @@
-#include "app/AffinityDialog.h"
+#include "app/processes/AffinityDialog.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include "platform/performance/ProcessorQueries.h"
