@@ -33,7 +33,29 @@ else()
     set(VANTORA_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_compile_options(vantora_options INTERFACE ${VANTORA_SAN_FLAGS})
     target_link_options(vantora_options INTERFACE ${VANTORA_SAN_FLAGS})
+    # The sanitizer tree exists to run the tests: -O1 (what the sanitizers are made for) compiles about a
+    # third faster than -O2, and line tables are all their reports need. The Windows trees keep -O2 and its
+    # warnings.
+    target_compile_options(vantora_options INTERFACE -O1 -g1)
   endif()
+endif()
+
+# Debug information of the shipped program: the layers it is linked from are compiled with -g (the DWARF
+# ends up in the .dbg file beside the executable). Test and benchmark code is compiled without it.
+set(VANTORA_DEBUG_INFO "")
+if(WIN32 AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
+  set(VANTORA_DEBUG_INFO -g)
+endif()
+
+# Precompiled headers for Windows code: <windows.h>, the common controls and the standard headers most
+# files use cost about two thirds of each file's compile time when parsed again for every file. Not for
+# core/, which must compile without <windows.h>.
+set(VANTORA_PCH_WINDOWS <windows.h> <commctrl.h> <algorithm> <cstdint> <functional> <memory> <mutex>
+  <optional> <string> <string_view> <vector>)
+set(VANTORA_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <functional> <memory> <string>
+  <vector>)
+if(WIN32)
+  list(APPEND VANTORA_PCH_TESTS <windows.h>)
 endif()
 
 # GoogleTest from Debian's source package, built for this target.
@@ -53,12 +75,16 @@ endif()
 
 # A library of one layer: every .cpp of its folder.
 function(vantora_layer NAME)
-  cmake_parse_arguments(L "" "" "DEPS;SYSLIBS" ${ARGN})
+  cmake_parse_arguments(L "WINDOWS_PCH" "" "DEPS;SYSLIBS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
   list(FILTER _src EXCLUDE REGEX "/WinMain\\.cpp$")
   if(_src)
     add_library(${NAME} STATIC ${_src})
     target_link_libraries(${NAME} PUBLIC vantora_options ${L_DEPS} ${L_SYSLIBS})
+    target_compile_options(${NAME} PRIVATE ${VANTORA_DEBUG_INFO})
+    if(L_WINDOWS_PCH)
+      target_precompile_headers(${NAME} PRIVATE ${VANTORA_PCH_WINDOWS})
+    endif()
   else()
     add_library(${NAME} INTERFACE)
     target_link_libraries(${NAME} INTERFACE vantora_options ${L_DEPS} ${L_SYSLIBS})
@@ -91,6 +117,23 @@ function(vantora_test_exe NAME)
   endif()
   add_executable(${NAME} ${_src} ${_res})
   target_link_libraries(${NAME} PRIVATE ${T_DEPS} gmock gtest vantora_options)
+  # Test files are compiled in batches (one compiler run reads the test headers once for several files)
+  # on top of the precompiled test headers. Names at file scope in a test must therefore be unique in its
+  # program: helpers live in a namespace named after the file's suite.
+  target_precompile_headers(${NAME} PRIVATE ${VANTORA_PCH_TESTS})
+  set_target_properties(${NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # A batch includes its files, so GCC takes a fixture in a file's anonymous namespace for one declared
+  # in a header, which it is not.
+  target_compile_options(${NAME} PRIVATE -Wno-subobject-linkage)
+  if(WIN32)
+    # The libraries' debug information is of no use in a test program; dropping it at the link saves
+    # writing some hundred megabytes per tree.
+    target_link_options(${NAME} PRIVATE -Wl,--strip-debug)
+  endif()
+  if(NOT VANTORA_RUN_TESTS)
+    # Nothing runs the 32-bit tests: they are not built, the 32-bit program and its import check are.
+    set_target_properties(${NAME} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
   if(WIN32 AND T_GUI)
     # Window tests save screenshots as PNG files (zlib, linked statically).
     if(NOT TARGET vantora_test_gui)

@@ -4,6 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 "$root/scripts/build.sh" native win64 >/dev/null
+VANTORA_TARGET=vantora_benches "$root/scripts/build.sh" native win64 >/dev/null
 build="$root/build/win64"
 "$root/scripts/wine-env.sh" up "$build" >/dev/null
 trap '"$root/scripts/wine-env.sh" down "$build" >/dev/null' EXIT

@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
-"$root/scripts/build.sh" win64
+VANTORA_TARGET=QRN64 "$root/scripts/build.sh" win64
 build="$root/build/win64"
 exe="$build/app/QRN64.exe"
 if [ -n "${DISPLAY:-}" ]; then
