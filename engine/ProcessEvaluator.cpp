@@ -172,7 +172,8 @@ void TProcessEvaluator::EvaluateNewName(const TSnapshotEntry& /*entry*/, TProces
     const HANDLE h = AsHandle(record.Handle);
     if (Usable(record.Handle)) {
         if (record.Platform == 0) record.Platform = ProcessBitness(h).value_or(0);
-        if (record.ImageName.empty()) record.ImageName = ProcessImagePath(h).value_or(L"");
+        if (record.ImageName.empty())
+            if (auto path = ProcessImagePath(h)) record.ImageName = std::move(*path);
         if (record.ImageName.empty())
             if (auto device = ProcessImageDevicePath(h)) record.ImageName = DevicePathToDosPath(*device);
         if (record.ImageName.empty()) record.ImageName = FindFileOnPath(record.Name, FSearchPath);
