@@ -49,9 +49,10 @@ endif()
 
 # Precompiled headers for Windows code: <windows.h>, the common controls and the standard headers most
 # files use cost about two thirds of each file's compile time when parsed again for every file. Not for
-# core/, which must compile without <windows.h>.
-set(VANTORA_PCH_WINDOWS <windows.h> <commctrl.h> <algorithm> <cstdint> <functional> <memory> <mutex>
-  <optional> <string> <string_view> <vector>)
+# core/, which must compile without <windows.h>. The standard headers come first: after <windows.h>,
+# GCC 12 takes some inlined string copies for out-of-bounds ones (-Warray-bounds).
+set(VANTORA_PCH_WINDOWS <algorithm> <cstdint> <functional> <memory> <mutex> <optional> <string>
+  <string_view> <vector> <windows.h> <commctrl.h>)
 set(VANTORA_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <functional> <memory> <string>
   <vector>)
 if(WIN32)
