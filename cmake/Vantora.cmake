@@ -47,17 +47,12 @@ if(WIN32 AND CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
   set(VANTORA_DEBUG_INFO -g)
 endif()
 
-# Precompiled headers for Windows code: <windows.h>, the common controls and the standard headers most
-# files use cost about two thirds of each file's compile time when parsed again for every file. Not for
-# core/, which must compile without <windows.h>. The standard headers come first: after <windows.h>,
-# GCC 12 takes some inlined string copies for out-of-bounds ones (-Warray-bounds).
-set(VANTORA_PCH_WINDOWS <algorithm> <cstdint> <functional> <memory> <mutex> <optional> <string>
-  <string_view> <vector> <windows.h> <commctrl.h>)
-set(VANTORA_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <functional> <memory> <string>
-  <vector>)
-if(WIN32)
-  list(APPEND VANTORA_PCH_TESTS <windows.h>)
-endif()
+# Files are compiled in batches (UNITY_BUILD): one compiler run reads <windows.h>, the standard headers and
+# GoogleTest once for up to eight files, which is most of each file's compile time. Names at file scope of
+# an anonymous namespace must therefore be unique within their layer (a clash is a compile error). A
+# precompiled header would do the same for the headers alone, but GCC 12 then reports inlined string
+# copies of the standard library as out of bounds (-Warray-bounds).
+set(VANTORA_UNITY_BATCH 8)
 
 # GoogleTest from Debian's source package, built for this target.
 set(VANTORA_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest source tree")
@@ -76,16 +71,14 @@ endif()
 
 # A library of one layer: every .cpp of its folder.
 function(vantora_layer NAME)
-  cmake_parse_arguments(L "WINDOWS_PCH" "" "DEPS;SYSLIBS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPS;SYSLIBS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
   list(FILTER _src EXCLUDE REGEX "/WinMain\\.cpp$")
   if(_src)
     add_library(${NAME} STATIC ${_src})
     target_link_libraries(${NAME} PUBLIC vantora_options ${L_DEPS} ${L_SYSLIBS})
     target_compile_options(${NAME} PRIVATE ${VANTORA_DEBUG_INFO})
-    if(L_WINDOWS_PCH)
-      target_precompile_headers(${NAME} PRIVATE ${VANTORA_PCH_WINDOWS})
-    endif()
+    set_target_properties(${NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VANTORA_UNITY_BATCH})
   else()
     add_library(${NAME} INTERFACE)
     target_link_libraries(${NAME} INTERFACE vantora_options ${L_DEPS} ${L_SYSLIBS})
@@ -118,11 +111,7 @@ function(vantora_test_exe NAME)
   endif()
   add_executable(${NAME} ${_src} ${_res})
   target_link_libraries(${NAME} PRIVATE ${T_DEPS} gmock gtest vantora_options)
-  # Test files are compiled in batches (one compiler run reads the test headers once for several files)
-  # on top of the precompiled test headers. Names at file scope in a test must therefore be unique in its
-  # program: helpers live in a namespace named after the file's suite.
-  target_precompile_headers(${NAME} PRIVATE ${VANTORA_PCH_TESTS})
-  set_target_properties(${NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VANTORA_UNITY_BATCH})
   # A batch includes its files, so GCC takes a fixture in a file's anonymous namespace for one declared
   # in a header, which it is not.
   target_compile_options(${NAME} PRIVATE -Wno-subobject-linkage)

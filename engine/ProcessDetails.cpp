@@ -1,4 +1,5 @@
 #include "engine/ProcessDetails.h"
+#include "platform/base/NativeHandle.h"
 #include "core/text/CaseFold.h"
 #include "core/process/KernelModuleList.h"
 #include "core/windows/WindowStyleNames.h"
@@ -19,10 +20,6 @@ namespace vantora {
 namespace {
 
 constexpr TPointerWidth kWidth = sizeof(void*) == 8 ? pw64 : pw32;
-
-HANDLE AsHandle(NativeUInt h) {
-    return reinterpret_cast<HANDLE>(h);
-}
 
 // The file behind a module path: "\??\" dropped, variables expanded, else searched along the system path.
 std::wstring ModuleFilePath(std::wstring path) {

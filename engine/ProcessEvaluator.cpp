@@ -1,4 +1,5 @@
 #include "engine/ProcessEvaluator.h"
+#include "platform/base/NativeHandle.h"
 #include "core/text/CaseFold.h"
 #include "platform/text/LocalTime.h"
 #include "platform/base/OSVersionInfo.h"
@@ -13,9 +14,6 @@ namespace vantora {
 
 namespace {
 
-HANDLE AsHandle(NativeUInt h) {
-    return reinterpret_cast<HANDLE>(h);
-}
 bool Usable(NativeUInt h) {
     return h != 0 && AsHandle(h) != INVALID_HANDLE_VALUE;
 }

@@ -1,4 +1,5 @@
 #include "engine/SystemProcessSources.h"
+#include "platform/base/NativeHandle.h"
 #include "core/base/OSVersion.h"
 #include "core/process/PriorityClass.h"
 #include "core/process/ThreadCpuUsage.h"
@@ -16,10 +17,6 @@
 namespace vantora {
 
 namespace {
-
-HANDLE AsHandle(NativeUInt AHandle) {
-    return reinterpret_cast<HANDLE>(AHandle);
-}
 
 // A thread's cycle count, where the system counts cycles per thread (Wine does not).
 std::optional<std::uint64_t> ThreadCycles(NativeUInt AThread) {

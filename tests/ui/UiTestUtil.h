@@ -10,6 +10,7 @@
 #include "core/base/ExceptionHook.h"
 #include "ui/window/Application.h"
 #include "ui/lists/TreeList.h"
+#include "ui/paint/Theme.h"
 
 namespace vantora::test {
 
@@ -25,8 +26,13 @@ inline bool PumpUntil(const std::function<bool()>& APred, DWORD ATimeoutMs = 500
 }
 
 inline void PumpFor(DWORD AMs) {
-    PumpUntil([] { return false; }, AMs);
+    PumpUntil(std::function<bool()>([] { return false; }), AMs);
 }
+
+// Puts the light theme back when the scope ends, for a test that switched to the dark one.
+struct TLightThemeAfter {
+    ~TLightThemeAfter() { TTheme::Instance().SetDark(false); }
+};
 
 class THookCapture {
 public:

@@ -9,6 +9,7 @@
 #include <utility>
 #include <sstream>
 #include <string>
+#include "tests/platform/FileBytes.h"
 
 namespace {
 
@@ -30,16 +31,10 @@ std::wstring SettingsBase() {
     return std::wstring(appData) + L"\\Qalix\\Vantora\\" + (sizeof(void*) == 8 ? L"QRN64" : L"QRN");
 }
 
-std::string ReadFile(const std::wstring& APath) {
-    std::ifstream in(std::filesystem::path(APath), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const std::wstring& APath, const std::string& AText) {
+// Writes a file, making its folder first.
+void WriteInFolder(const std::wstring& APath, const std::string& AText) {
     SHCreateDirectoryExW(nullptr, APath.substr(0, APath.find_last_of(L'\\')).c_str(), nullptr);
-    std::ofstream(std::filesystem::path(APath), std::ios::binary) << AText;
+    test::WriteAll(APath, AText);
 }
 
 // A running copy of the program; ended by its PID when the test did not close it.
@@ -103,7 +98,7 @@ void SettleAfterStart() {
 TEST(ProgramLifecycle, MainWindowOpensAndClosesCleanly) {
     const std::wstring ini = SettingsBase() + L".ini", log = SettingsBase() + L".log";
     DeleteFileW(ini.c_str());
-    WriteFile(log, "left over from an earlier run\r\n");
+    WriteInFolder(log, "left over from an earlier run\r\n");
     TProgram program;
     ASSERT_TRUE(program.Started) << GetLastError();
     HWND wnd = program.MainWindow();
@@ -111,7 +106,7 @@ TEST(ProgramLifecycle, MainWindowOpensAndClosesCleanly) {
     EXPECT_TRUE(GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_APPWINDOW);
     EXPECT_EQ(GetWindow(wnd, GW_OWNER), nullptr);
     EXPECT_EQ(GetFileAttributesW(log.c_str()), INVALID_FILE_ATTRIBUTES) << "the log of the last run stays";
-    EXPECT_NE(ReadFile(ini).find("[Settings]"), std::string::npos)
+    EXPECT_NE(test::ReadAll(ini).find("[Settings]"), std::string::npos)
         << "a fresh start creates the settings file";
     SettleAfterStart();
     PostMessageW(wnd, WM_CLOSE, 0, 0);
@@ -123,11 +118,11 @@ TEST(ProgramLifecycle, MainWindowOpensAndClosesCleanly) {
 TEST(ProgramLifecycle, RefreshIntervalOutsideItsRangeIsRewrittenAsDefault) {
     const std::wstring ini = SettingsBase() + L".ini";
     for (const char* stored : {"100", "20000"}) {
-        WriteFile(ini, std::string("[Settings]\r\nRefreshInterval=") + stored + "\r\n");
+        WriteInFolder(ini, std::string("[Settings]\r\nRefreshInterval=") + stored + "\r\n");
         TProgram program;
         HWND wnd = program.MainWindow();
         ASSERT_NE(wnd, nullptr);
-        EXPECT_NE(ReadFile(ini).find("RefreshInterval=1000\r\n"), std::string::npos) << stored;
+        EXPECT_NE(test::ReadAll(ini).find("RefreshInterval=1000\r\n"), std::string::npos) << stored;
         SettleAfterStart();
         PostMessageW(wnd, WM_CLOSE, 0, 0);
         DWORD code = 1;
@@ -162,7 +157,7 @@ TEST(ProgramLifecycle, SecondStartBringsTheFirstWindowBackAndEnds) {
 
 TEST(ProgramLifecycle, StartMinimisedAndHiddenShowsNoWindowAndNoSplash) {
     const std::wstring ini = SettingsBase() + L".ini";
-    WriteFile(ini, "[Settings]\r\nStartMin=1\r\nHideOnMin=1\r\n");
+    WriteInFolder(ini, "[Settings]\r\nStartMin=1\r\nHideOnMin=1\r\n");
     TProgram program;
     bool sawVisible = false;
     HWND wnd = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/performance/ProcessorQueries.h"
 #include "tests/app/DialogDriver.h"
 #include "tests/support/Screenshot.h"
+#include "tests/ui/UiTestUtil.h"
 #include "ui/paint/Theme.h"
 
 using namespace vantora;
@@ -106,9 +107,7 @@ TEST(AffinityDialog, CancelLeavesTheMaskAndNoProcessorCannotBeConfirmed) {
 }
 
 TEST(AffinityDialog, ListsTheSystemsProcessorsAndScreenshotsInBothThemes) {
-    struct TLightAgain {
-        ~TLightAgain() { TTheme::Instance().SetDark(false); }
-    } restore;
+    test::TLightThemeAfter restore;
     TForm owner({.ShortName = L"AfnOwner3", .Caption = L"Owner", .Width = 700, .Height = 500});
     owner.Show();
     int items = 0;

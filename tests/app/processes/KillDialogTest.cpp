@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "tests/app/DialogDriver.h"
 #include "tests/support/Screenshot.h"
+#include "tests/ui/UiTestUtil.h"
 #include "ui/paint/Theme.h"
 
 using namespace vantora;
@@ -87,9 +88,7 @@ TEST(KillDialog, ReturnsTheChosenOptionsAndHidesTheTreeOptionWithoutChildren) {
 }
 
 TEST(KillDialog, ScreenshotsInBothThemes) {
-    struct TLightAgain {
-        ~TLightAgain() { TTheme::Instance().SetDark(false); }
-    } restore;
+    test::TLightThemeAfter restore;
     TForm owner({.ShortName = L"KillShotOwner", .Caption = L"Owner", .Width = 600, .Height = 400});
     owner.Show();
     for (bool dark : {false, true}) {

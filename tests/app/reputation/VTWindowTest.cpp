@@ -169,9 +169,7 @@ TEST_F(VTWindow, KnownFileShowsEnginesDialAndLinkToTheService) {
     PumpFor(200);
     SaveScreenshot(h, L"vt_report_found");
     {
-        struct TLightAgain {
-            ~TLightAgain() { TTheme::Instance().SetDark(false); }
-        } restore;
+        test::TLightThemeAfter restore;
         TTheme::Instance().SetDark(true);
         PumpFor(200);
         SaveScreenshot(h, L"vt_report_found_dark");

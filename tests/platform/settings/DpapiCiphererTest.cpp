@@ -1,3 +1,4 @@
+#include "tests/platform/FileBytes.h"
 #include "core/settings/LayoutManager.h"
 #include "platform/settings/DpapiCipherer.h"
 #include "platform/settings/SettingsStorage.h"
@@ -6,16 +7,12 @@
 #include <gtest/gtest.h>
 
 using namespace vantora;
+using vantora::test::ReadAll;
 
 namespace {
 
 const std::wstring KKey = L"Kq7#pLm2$Zx9";
 const std::wstring KApiKey = L"3f1c0e8a9b7d6c5e4f3a2b1c0d9e8f7a6b5c4d3e2f1a0b9c8d7e6f5a4b3c2d1e";
-
-std::string ReadAll(const std::wstring& path) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::string Narrow(const std::wstring& s) {
     return std::string(s.begin(), s.end());

@@ -1,3 +1,4 @@
+#include "tests/platform/FileBytes.h"
 #include "platform/settings/SettingsStorage.h"
 #include "platform/text/SystemAnsiCodePage.h"
 #include "platform/base/UniqueHandle.h"
@@ -8,6 +9,8 @@
 #include <thread>
 
 using namespace vantora;
+using vantora::test::ReadAll;
+using vantora::test::WriteAll;
 
 namespace {
 
@@ -17,15 +20,6 @@ public:
     int FWaits = 0;
     void Wait(std::chrono::milliseconds) override { ++FWaits; }
 };
-
-std::string ReadAll(const std::wstring& path) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::wstring& path, const std::string& bytes) {
-    std::ofstream(std::filesystem::path(path), std::ios::binary) << bytes;
-}
 
 TKernelHandle Hold(const std::wstring& path, DWORD share) {
     return TKernelHandle(::CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,

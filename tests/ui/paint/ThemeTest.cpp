@@ -10,10 +10,6 @@ using namespace vantora::test;
 
 namespace {
 
-struct TLightAgain {
-    ~TLightAgain() { TTheme::Instance().SetDark(false); }
-};
-
 bool HasPendingPaint(HWND AWnd) {
     return GetUpdateRect(AWnd, nullptr, FALSE) != FALSE;
 }
@@ -21,7 +17,7 @@ bool HasPendingPaint(HWND AWnd) {
 } // namespace
 
 TEST(Theme, SwitchingRepaintsEveryOpenWindowWithThePalette) {
-    TLightAgain restore;
+    test::TLightThemeAfter restore;
     auto& theme = TTheme::Instance();
     ASSERT_FALSE(theme.Dark());
     EXPECT_STREQ(theme.StyleName(), L"Windows");
@@ -72,7 +68,7 @@ TEST(Theme, SwitchingRepaintsEveryOpenWindowWithThePalette) {
 }
 
 TEST(Theme, ScreenshotsOfTheSampleFormInBothThemes) {
-    TLightAgain restore;
+    test::TLightThemeAfter restore;
     TSampleForm form(L"ThemeShot");
     form.FDetails.SetCaption(L"Light theme");
     form.Show();

@@ -20,10 +20,6 @@ using namespace vantora::test;
 
 namespace {
 
-struct TLightAgain {
-    ~TLightAgain() { TTheme::Instance().SetDark(false); }
-};
-
 constexpr COLORREF kHeaderBack = RGB(0x14, 0x14, 0x14);
 
 class TShowcase : public TForm {
@@ -189,7 +185,7 @@ public:
 } // namespace
 
 TEST(ControlsScreenshots, EveryControlInTheLightAndTheDarkTheme) {
-    TLightAgain restore;
+    test::TLightThemeAfter restore;
     TShowcase form;
     form.Show();
     PumpFor(100);
