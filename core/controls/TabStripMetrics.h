@@ -1,11 +1,11 @@
 #pragma once
 // Where the single tab of a tab strip goes and how large it is, and the sizes an omni bar opens and closes
 // to. All in pixels at the control's DPI.
+#include "core/controls/TextAlign.h"
 #include "core/controls/DockLayout.h"
 
 namespace vantora {
 
-enum class TTextAlign { taLeftJustify, taRightJustify, taCenter };
 enum class TTabPosition { tpTop, tpBottom };
 
 struct TTabStripMetrics {

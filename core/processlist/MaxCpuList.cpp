@@ -7,15 +7,15 @@
 namespace vantora {
 
 const std::array<TListColumnDef, mcCount> kMaxCpuColumns = {{
-    {L"PID", calRight, 50, 10, true},
-    {L"Name", calLeft, 150, 10, true},
-    {L"CPU", calRight, 50, 10, true},
-    {L"Avg", calRight, 50, 10, true},
-    {L"Mem", calRight, 75, 10, false},
-    {L"Session", calRight, 50, 10, false},
-    {L"User", calLeft, 100, 10, false},
-    {L"Domain", calLeft, 10, 10, false},
-    {L"VirusTotal", calLeft, 75, 10, false},
+    {L"PID", TTextAlign::taRightJustify, 50, 10, true},
+    {L"Name", TTextAlign::taLeftJustify, 150, 10, true},
+    {L"CPU", TTextAlign::taRightJustify, 50, 10, true},
+    {L"Avg", TTextAlign::taRightJustify, 50, 10, true},
+    {L"Mem", TTextAlign::taRightJustify, 75, 10, false},
+    {L"Session", TTextAlign::taRightJustify, 50, 10, false},
+    {L"User", TTextAlign::taLeftJustify, 100, 10, false},
+    {L"Domain", TTextAlign::taLeftJustify, 10, 10, false},
+    {L"VirusTotal", TTextAlign::taLeftJustify, 75, 10, false},
 }};
 
 std::vector<std::uint32_t> TopCpuIndexes(std::span<const TProcessRecord> ARecords, std::size_t AMax) {

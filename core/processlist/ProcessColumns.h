@@ -2,6 +2,7 @@
 // The columns of the process list: captions, alignment, widths and default visibility, the text of every
 // cell and the order of two records by a column. Numbers are compared exactly, texts without regard to
 // case, the "VirusTotal" column by the result texts of the cached reports.
+#include "core/controls/ListColumnDef.h"
 #include "core/text/LocaleFormat.h"
 #include "core/process/ProcessRecord.h"
 #include <array>
@@ -9,16 +10,6 @@
 #include <string>
 
 namespace vantora {
-
-enum TColumnAlignment { calLeft, calRight, calCenter };
-
-struct TListColumnDef {
-    const wchar_t* Caption;
-    TColumnAlignment Align;
-    int Width;
-    int MinWidth;
-    bool Visible;
-};
 
 enum TProcessColumn {
     pcPID,

@@ -1,4 +1,5 @@
 #include "ui/lists/TreeList.h"
+#include "ui/paint/PaintBuffer.h"
 #include <commctrl.h>
 #include <windowsx.h>
 #include <algorithm>
@@ -23,11 +24,6 @@ constexpr DWORD kSearchPause = 1000;
 
 bool NoModifiers() {
     return GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
-}
-
-void FillSolid(HDC ADC, const RECT& ARect, COLORREF AColor) {
-    SetBkColor(ADC, AColor);
-    ExtTextOutW(ADC, 0, 0, ETO_OPAQUE, &ARect, nullptr, 0, nullptr);
 }
 
 void Line(HDC ADC, int AX1, int AY1, int AX2, int AY2) {
@@ -59,7 +55,12 @@ TTreeList::~TTreeList() = default;
 
 // Columns ---------------------------------------------------------------------------------------------
 
-int TTreeList::AddColumn(const std::wstring& ACaption, int AWidth, TColumnAlign AAlign, int AMinWidth) {
+void TTreeList::AddColumns(std::span<const TListColumnDef> AColumns) {
+    for (const TListColumnDef& c : AColumns)
+        SetColumnVisible(AddColumn(c.Caption, c.Width, c.Align, c.MinWidth), c.Visible);
+}
+
+int TTreeList::AddColumn(const std::wstring& ACaption, int AWidth, TTextAlign AAlign, int AMinWidth) {
     TTreeColumn c;
     c.Caption = ACaption;
     c.MinWidth = Scale(AMinWidth);
@@ -149,9 +150,9 @@ void TTreeList::RebuildHeader() {
         std::wstring text = col.Caption;
         item.pszText = text.data();
         item.cxy = col.Width;
-        item.fmt = HDF_STRING | (col.Alignment == TColumnAlign::caRight    ? HDF_RIGHT
-                                 : col.Alignment == TColumnAlign::caCenter ? HDF_CENTER
-                                                                           : HDF_LEFT);
+        item.fmt = HDF_STRING | (col.Alignment == TTextAlign::taRightJustify ? HDF_RIGHT
+                                 : col.Alignment == TTextAlign::taCenter     ? HDF_CENTER
+                                                                             : HDF_LEFT);
         if (c == FSortColumn) item.fmt |= FSortDirection ? HDF_SORTDOWN : HDF_SORTUP;
         item.lParam = c;
         Header_InsertItem(FHeader, pos++, &item);
@@ -521,20 +522,20 @@ void TTreeList::PaintRow(HDC ADC, int ARow, int AY, const RECT& AClient,
                 SetTextColor(ADC, selected && active          ? rowText
                                   : style.Text != CLR_INVALID ? style.Text
                                                               : rowText);
-                const TColumnAlign a = Column(s.Column).Alignment;
+                const TTextAlign a = Column(s.Column).Alignment;
                 const UINT fmt = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS |
-                                 (a == TColumnAlign::caRight    ? DT_RIGHT
-                                  : a == TColumnAlign::caCenter ? DT_CENTER
-                                                                : DT_LEFT);
+                                 (a == TTextAlign::taRightJustify ? DT_RIGHT
+                                  : a == TTextAlign::taCenter     ? DT_CENTER
+                                                                  : DT_LEFT);
                 HGDIOBJ old = style.Bold ? SelectObject(ADC, FBoldFont.Get()) : nullptr;
                 // Text that fits is drawn straight away; only a text too wide goes through the ellipsis
                 // formatting, which costs several times more.
                 SIZE size{};
                 const int len = static_cast<int>(t.size());
                 if (GetTextExtentPoint32W(ADC, t.c_str(), len, &size) && size.cx <= text.right - text.left) {
-                    const int x = a == TColumnAlign::caRight    ? text.right - size.cx
-                                  : a == TColumnAlign::caCenter ? (text.left + text.right - size.cx) / 2
-                                                                : text.left;
+                    const int x = a == TTextAlign::taRightJustify ? text.right - size.cx
+                                  : a == TTextAlign::taCenter     ? (text.left + text.right - size.cx) / 2
+                                                                  : text.left;
                     ExtTextOutW(ADC, x, AY + (FRowHeight - size.cy) / 2, 0, nullptr, t.c_str(),
                                 static_cast<UINT>(len), nullptr);
                 } else {

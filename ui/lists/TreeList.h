@@ -7,8 +7,10 @@
 #include <windows.h>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
+#include "core/controls/ListColumnDef.h"
 #include "core/controls/TreeNodes.h"
 #include "platform/base/UniqueHandle.h"
 #include "ui/lists/ColumnLayout.h"
@@ -18,13 +20,11 @@ namespace vantora {
 
 class TImageList;
 
-enum class TColumnAlign { caLeft, caRight, caCenter };
-
 struct TTreeColumn {
     std::wstring Caption;
     int Width = 100; // pixels
     int MinWidth = 10;
-    TColumnAlign Alignment = TColumnAlign::caLeft;
+    TTextAlign Alignment = TTextAlign::taLeftJustify;
     bool Visible = true;
     int Position = 0; // place in the display order
 };
@@ -42,8 +42,10 @@ public:
     ~TTreeList() override;
 
     // Columns -----------------------------------------------------------------------------------------
-    int AddColumn(const std::wstring& ACaption, int AWidth, TColumnAlign AAlign = TColumnAlign::caLeft,
+    int AddColumn(const std::wstring& ACaption, int AWidth, TTextAlign AAlign = TTextAlign::taLeftJustify,
                   int AMinWidth = 10);
+    // A table of column definitions, in order, each shown or hidden as its definition says.
+    void AddColumns(std::span<const TListColumnDef> AColumns);
     int ColumnCount() const noexcept { return static_cast<int>(FColumns.size()); }
     const TTreeColumn& Column(int AIndex) const { return FColumns[static_cast<size_t>(AIndex)]; }
     void SetColumnVisible(int AIndex, bool AVisible);

@@ -78,7 +78,7 @@ TEST(ProcessColumns, TableAndCellTexts) {
     EXPECT_EQ(kProcessColumns.size(), 32u);
     EXPECT_STREQ(kProcessColumns[pcName].Caption, L"Name");
     EXPECT_EQ(kProcessColumns[pcName].MinWidth, 150);
-    EXPECT_EQ(kProcessColumns[pcPlatform].Align, calCenter);
+    EXPECT_EQ(kProcessColumns[pcPlatform].Align, TTextAlign::taCenter);
     EXPECT_STREQ(kProcessColumns[pcAvgCPU].Caption, L"Avg CPU");
     int shown = 0;
     for (const auto& c : kProcessColumns)

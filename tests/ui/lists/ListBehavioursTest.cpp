@@ -42,7 +42,7 @@ struct TFixture {
         Form->LayoutManager().SetStorage(CreateSettingsStorage(AFile));
         for (TTreeList* list : {&Procs, &Other}) {
             list->AddColumn(L"Name", 150);
-            list->AddColumn(L"Size", 80, TColumnAlign::caRight);
+            list->AddColumn(L"Size", 80, TTextAlign::taRightJustify);
             list->OnGetKey = [](std::uint32_t v) { return std::uint64_t{v}; };
             list->OnGetText = [list](int n, int c) -> std::wstring {
                 const TRow& r = kRows[list->Nodes().Value(n)];

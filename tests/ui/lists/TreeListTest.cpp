@@ -53,7 +53,7 @@ struct TTreeFixture {
           List(&Form, {.Align = TAlign::alClient, .Name = L"ProcTree"}) {
         for (int i = 0; i < 14; ++i)
             List.AddColumn(kColumns[i], i == 0 ? 220 : 80,
-                           i >= 1 && i <= 4 ? TColumnAlign::caRight : TColumnAlign::caLeft);
+                           i >= 1 && i <= 4 ? TTextAlign::taRightJustify : TTextAlign::taLeftJustify);
         List.OnGetKey = [this](std::uint32_t v) { return static_cast<std::uint64_t>(Recs[v].Pid) << 20; };
         List.OnGetText = [this](int n, int c) {
             ++TextCalls;
