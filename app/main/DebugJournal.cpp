@@ -1,29 +1,9 @@
 #include "app/main/DebugJournal.h"
 #include "core/journal/JournalLine.h"
+#include "core/text/Utf8.h"
 #include "platform/text/LocalTime.h"
 
 namespace vantora {
-
-namespace {
-
-TDateTime LocalNow() {
-    FILETIME ft;
-    GetSystemTimeAsFileTime(&ft);
-    return FileTimeToLocalDateTime((std::uint64_t{ft.dwHighDateTime} << 32) | ft.dwLowDateTime, true);
-}
-
-std::string ToUtf8(const std::wstring& AText) {
-    if (AText.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, AText.data(), static_cast<int>(AText.size()), nullptr, 0,
-                                      nullptr, nullptr);
-    std::string out(n > 0 ? n : 0, '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_UTF8, 0, AText.data(), static_cast<int>(AText.size()), out.data(), n, nullptr,
-                            nullptr);
-    return out;
-}
-
-} // namespace
 
 void TDebugJournal::SetLogFile(const std::wstring& ALogFile) {
     FLog.Reset();
@@ -54,7 +34,7 @@ void TDebugJournal::AppendToLog(const std::wstring& AText, bool ANewLine) {
     LARGE_INTEGER back{};
     back.QuadPart = ANewLine ? 0 : -2;
     if (!SetFilePointerEx(FLog.Get(), back, nullptr, FILE_END)) return;
-    const std::string bytes = ToUtf8(AText) + "\r\n";
+    const std::string bytes = Utf8FromWide(AText) + "\r\n";
     DWORD written = 0;
     WriteFile(FLog.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }

@@ -141,13 +141,6 @@ std::optional<DWORD> MachineDword(const wchar_t* AKey, const wchar_t* AValue) {
 
 constexpr const wchar_t* kWindowsKey = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
 
-TDateTime LocalNow() {
-    SYSTEMTIME t;
-    ::GetLocalTime(&t);
-    return TryEncodeDateTime({t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds})
-        .value_or(0);
-}
-
 } // namespace
 
 std::uint32_t TSystemValues::MemoryLoad() {

@@ -179,4 +179,9 @@ bool ReadTokenFacts(HANDLE process, bool withSecurity, TTokenFacts& facts) {
     return user;
 }
 
+std::wstring CurrentUserName() {
+    std::wstring user, domain;
+    return GetTokenUser(::GetCurrentProcess(), user, domain) ? user : std::wstring();
+}
+
 } // namespace vantora

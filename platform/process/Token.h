@@ -30,6 +30,9 @@ struct TTokenFacts {
 // be read; fields that could not be read keep their values.
 bool ReadTokenFacts(HANDLE process, bool withSecurity, TTokenFacts& facts);
 
+// The program's own user (its token's), as the process list names users; empty when it cannot be read.
+std::wstring CurrentUserName();
+
 // "S-1-..." for a valid SID, else empty.
 std::wstring SidToText(PSID sid);
 

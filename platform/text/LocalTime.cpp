@@ -15,4 +15,11 @@ TDateTime FileTimeToLocalDateTime(std::uint64_t fileTime, bool toLocal) {
     return TryEncodeDateTime(parts).value_or(0);
 }
 
+TDateTime LocalNow() {
+    SYSTEMTIME t;
+    ::GetLocalTime(&t);
+    return TryEncodeDateTime({t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds})
+        .value_or(0);
+}
+
 } // namespace vantora

@@ -8,4 +8,7 @@ namespace vantora {
 // the conversion fails.
 TDateTime FileTimeToLocalDateTime(std::uint64_t fileTime, bool toLocal);
 
+// The local date-time now.
+TDateTime LocalNow();
+
 } // namespace vantora
