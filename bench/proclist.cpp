@@ -64,11 +64,11 @@ int wmain(int argc, wchar_t** argv) {
         wnd->Show();
         // Two passes of the monitor: the first lays down its baselines.
         Pump(2500);
-        TProcessesPage& page = *wnd->ProcessesPage();
+        TProcessesPage& page = *wnd->FindPage<TProcessesPage>();
         std::vector<double> tickUs;
         for (int round = 0; round < kRounds; ++round) {
             const double start = NowUs();
-            wnd->RefreshProcList();
+            wnd->SysProcMonInterval(*wnd->ProcessMonitor());
             tickUs.push_back(NowUs() - start);
         }
         std::sort(tickUs.begin(), tickUs.end());

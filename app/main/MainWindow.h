@@ -1,12 +1,16 @@
 #pragma once
-// The main window: status header, page tabs, the ten pages, the tray icon, the process monitor that drives
-// the window's clock, and the close, hide and exit rules.
+// The main window: a frame of status header, page tabs, cards, tray icon and the monitors, with the close,
+// hide and exit rules. Its pages live in their own feature folders behind TMainPage (app/main/MainPage.h);
+// the frame keeps them in a table, in tab order, and knows none of them beyond creating them
+// (app/main/MainPages.cpp). Its work is split by job: MainWindow.cpp (life cycle, pages and filter),
+// MainHeader.cpp, MainTray.cpp, MainMonitors.cpp.
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 #include "app/main/DebugJournal.h"
-#include "core/text/FilterText.h"
+#include "app/main/MainPage.h"
+#include "app/reputation/FileReputation.h"
 #include "core/process/SampleFile.h"
 #include "engine/NetConMon.h"
 #include "engine/PerfMon.h"
@@ -20,6 +24,7 @@
 #include "ui/layout/LMForm.h"
 #include "ui/lists/ListBehaviours.h"
 #include "ui/commands/Menu.h"
+#include "ui/controls/Memo.h"
 #include "ui/controls/OmniBar.h"
 #include "ui/controls/Panel.h"
 #include "ui/controls/StdControls.h"
@@ -30,7 +35,6 @@
 namespace vantora {
 
 class TLayoutManager;
-class TProcessesPage;
 
 // What start-up hands the main window.
 struct TMainWindowArgs {
@@ -50,16 +54,11 @@ struct TMainWindowArgs {
 bool ElevationOffered(bool AVistaOrLater, bool AElevated, bool AIsAdmin);
 
 // Pages of the card panel, in tab order.
-enum TMainPage { mpProc, mpSvc, mpSes, mpStartup, mpNet, mpIO, mpGPU, mpPerf, mpSys, mpDebug, mpCount };
+enum TMainPageIndex { mpProc, mpSvc, mpSes, mpStartup, mpNet, mpIO, mpGPU, mpPerf, mpSys, mpDebug, mpCount };
 
-// A read-only multi-line text (the journal page).
-class TMemo : public TNativeControl {
-public:
-    TMemo(TWinControl* AParent, const TControlArgs& AArgs);
-    void AppendLine(const std::wstring& ALine);
-    void ReplaceLastLine(const std::wstring& ALine);
-    int LineCount() const;
-};
+// The window's copy of the process monitor's records, taken once per pass and shared by the pages. A page
+// keeps the copy its list's nodes index into until it rebuilds from the next one.
+using TProcessListCopy = std::shared_ptr<const std::vector<TProcessRecord>>;
 
 class Twnd_kq_Main : public TLMForm {
 public:
@@ -83,17 +82,6 @@ public:
     void RestoreAll();
     void ExitProgram();
 
-    // Page entry points; each page's own work fills them.
-    void RefreshProcList();
-    void RefreshSessions();
-    void RefreshAutoruns();
-    void RefreshIntfs();
-    void RefreshSI();
-    void RefreshMUS();
-    void PerfMonThreadInterval();
-    void SvcListMonInterval(TSvcListMonThread& ASender);
-    void NetConMonInterval(TNetConMonThread& ASender);
-
     // Monitor events.
     void SysProcMonInterval(TSysProcMonThread& ASender);
     void SysProcMonSample(TSysProcMonThread& ASender, TSampleData& AData);
@@ -105,15 +93,43 @@ public:
     std::function<void()> OnStartupFinished;
     std::function<void()> OnFirstTick;
 
-    TProcessesPage* ProcessesPage() const noexcept { return FProcPage.get(); }
+    // The pages, by their index in tab order.
+    TMainPage& Page(int AIndex) const { return *FPages[static_cast<std::size_t>(AIndex)]; }
+    TMainPage& ActivePage() const;
+    template <class T> T* FindPage() const {
+        for (const auto& page : FPages)
+            if (auto* found = dynamic_cast<T*>(page.get())) return found;
+        return nullptr;
+    }
+    // Puts APage in the place of the page with its index (a page whose work arrives later, or a test's).
+    void ReplacePage(std::unique_ptr<TMainPage> APage);
+    // Shows a page (and its tab); nothing for an index out of range.
+    void SelectPage(int APage);
+    // The next or the previous page whose tab shows, round the end (Ctrl+Tab, Ctrl+Shift+Tab).
+    void SelectNextPage(bool AForward);
+
+    // What the pages share.
+    TSysProcMonThread* ProcessMonitor() const noexcept { return FSysProcMon.get(); }
+    TSvcListMonThread* ServiceMonitor() const noexcept { return FSvcListMon.get(); }
+    TNetConMonThread* ConnectionMonitor() const noexcept { return FNetConMon.get(); }
+    TPerfMonThread* CounterMonitor() const noexcept { return FPerfMon.get(); } // only with the library
+    ISynchronizer* Synchronizer() const noexcept { return FSync.get(); }
+    TFileReputation& Reputation() noexcept { return *FReputation; }
+    const TProcessListCopy& ProcessList() const noexcept { return FProcessList; }
+    bool DebugMode() const noexcept { return FArgs.Debug; }
+    // This instance's thread-description file.
+    const std::wstring& ThreadDescFile() const noexcept { return FTDIFile; }
+    // A value of the window's value set, else of the application's, else the default.
+    bool Setting(std::wstring_view AName, bool ADefault);
+    std::int64_t SettingInt(std::wstring_view AName, std::int64_t ADefault);
+    std::wstring SettingString(std::wstring_view AName);
 
     // Replaces the copy of the sample settings the monitor thread writes with.
     void SetSampleSettings(TSampleSettings ASettings);
 
     // A page's list gets the shared list behaviours; the header menu and the "Layout" submenu act on the
-    // list of the page shown (a page with two lists sets the one shown again when its sub-card changes).
-    void AttachPageList(int APage, TTreeList& AList, TListBehaviourOptions AOptions = {});
-    void SetPageList(int APage, TTreeList* AList);
+    // list the shown page shows.
+    void AttachList(TTreeList& AList, TListBehaviourOptions AOptions = {});
 
     // Header and frame.
     TPanel pHeader;
@@ -134,15 +150,13 @@ public:
     TPopupMenu pmTray;
     TListBehaviours FListBehaviours;
 
-    TFilterText FFilter;
     bool FQuitAllowed = true;
     bool FCustomStyleChanging = false;
     bool FDeskExpVisible = false;
     bool FSN = false;
     std::uint32_t FCPUCount = 1;
 
-    // Disks changed (WM_DEVICECHANGE): the Performance page refills its disk list here, and the System
-    // page reloads when AutoSI asks for it and no load runs.
+    // Disks changed (WM_DEVICECHANGE), after every page was told.
     std::function<void()> OnDisksChanged;
     // The global hot keys' actions with the window under the mouse cursor and its process: 1 opens the
     // window explorer on that window, 2 the process monitor of that process (the windows' openers attach
@@ -157,7 +171,6 @@ public:
     } FSystemIcons;
     // The elevation button is shown: the process filter starts at "Logged user processes".
     bool FElevationOffered = false;
-    bool SystemLoadRunning = false;
 
 protected:
     LRESULT WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
@@ -165,33 +178,48 @@ protected:
     void DpiChanged(int AOldDpi, int ANewDpi) override;
 
 private:
-    friend class TProcessesPage;
-    void CreateMonitors();
+    // The constructor's jobs, in order.
+    TWinControl* CreateCards();
+    void CreateHeader();
+    void CreateCommands();
+    void CreateTray();
+    void CreateProcessMonitor();
+    void LoadSettings();
+    // The service list, connection and counter monitors.
+    void CreateOtherMonitors();
+    std::uint32_t RefreshInterval();
+    void CreatePages();
+    void StartMonitors();
+    void FindSystemIcons();
+
     void AfterRestore();
     void StartupSection();
+    void ConnectMonitorEvents();
     void RegisterHotKeys();
     void RegisterSessionNotification();
     void UnregisterSessionNotification();
     void Shutdown();
+    void StopMonitors();
     void pcCardChange(int ANewPage);
     // RestorePage: the active page is kept in the layout only while the option is on.
     void RestoreActivePage();
     void DeviceChange();
     void HotKey(int AId);
-    // Hints of the up-time gauge and the OS label; the session label shows the same text.
-    void SetStatusHints();
+    // The OS and start-up labels, the hints of the up-time gauge and the OS label; the session label shows
+    // the same text as the OS label's hint.
+    void UpdateStatusLabels();
+    // The header's figures of a process-monitor pass.
+    void UpdateHeader(TSysProcMonThread& AMonitor);
     void DeleteStaleThreadDescFiles();
     // Starts the program elevated and, once started, ends this instance.
     void RunAsAdministrator();
-    void SelectPage(int APage);
     void ShowDebugPage();
     void DoRefresh();
     void FilterChanged();
     void UpdateTrayIcon(double ACPU);
-    TWinControl* CreatePages();
-    bool Setting(std::wstring_view AName, bool ADefault);
-    std::int64_t SettingInt(std::wstring_view AName, std::int64_t ADefault);
-    std::wstring SettingString(std::wstring_view AName);
+    // Each page that asked for the monitor's ticks, in tab order.
+    template <class TMonitor>
+    void TickPages(unsigned ATick, void (TMainPage::*ATickMethod)(TMonitor&), TMonitor& AMonitor);
 
     TMainWindowArgs FArgs;
     TDebugJournal FJournal;
@@ -200,10 +228,12 @@ private:
     std::unique_ptr<TSvcListMonThread> FSvcListMon;
     std::unique_ptr<TNetConMonThread> FNetConMon;
     std::unique_ptr<TPerfMonThread> FPerfMon; // only with the performance-data library
-    std::vector<TProcessRecord> FPL;
-    TTreeList* FPageLists[mpCount] = {};
+    std::unique_ptr<TFileReputation> FReputation;
+    TProcessListCopy FProcessList;
     std::wstring FTDIFile; // this instance's thread-description file
-    std::unique_ptr<TProcessesPage> FProcPage;
+    // In tab order, one per card; destroyed before the monitors, whose records their background work uses.
+    std::vector<std::unique_ptr<TMainPage>> FPages;
+    int FShownPage = -1;
     TIcon FTrayImage;
     std::mutex FSampleLock;
     TSampleSettings FSampleSettings;

@@ -1,5 +1,4 @@
 #include "app/processes/ProcessesPage.h"
-#include <lmcons.h>
 #include <shellapi.h>
 #include <algorithm>
 #include "app/processes/AffinityDialog.h"
@@ -8,7 +7,6 @@
 #include "app/main/ProcessWindows.h"
 #include "app/reputation/VTWindow.h"
 #include "core/text/CaseFold.h"
-#include "core/processlist/MaxCpuList.h"
 #include "core/process/PriorityClass.h"
 #include "core/processlist/ProcessColumns.h"
 #include "core/processlist/ProcessFilter.h"
@@ -24,27 +22,14 @@
 #include "platform/base/ErrorText.h"
 #include "platform/base/OSVersionInfo.h"
 #include "platform/performance/SystemValues.h"
+#include "platform/process/Token.h"
 #include "platform/text/UserLocale.h"
 #include "ui/window/MessageBoxes.h"
 #include "ui/paint/Theme.h"
-#include "ui/lists/VirusTotalCell.h"
 
 namespace vantora {
 
 namespace {
-
-constexpr wchar_t kRefreshing[] = L"Refreshing...please wait";
-
-TColumnAlign ToAlign(TColumnAlignment AAlign) {
-    return AAlign == calRight ? TColumnAlign::caRight
-                              : (AAlign == calCenter ? TColumnAlign::caCenter : TColumnAlign::caLeft);
-}
-
-// Colours of the CPU chart's series: total, ranks 1 to 5, the rest when stacked.
-constexpr COLORREF kChartColors[7] = {RGB(0xFF, 0xFF, 0x00), RGB(0x00, 0x6A, 0x35), RGB(0x00, 0x80, 0x40),
-                                      RGB(0x00, 0x9B, 0x4E), RGB(0x00, 0xC1, 0x61), RGB(0x00, 0xEA, 0x75),
-                                      RGB(0x9D, 0xFF, 0xCE)};
-constexpr std::size_t kPhantomSeries = 7;
 
 struct TPriorityItem {
     const wchar_t* Caption;
@@ -54,12 +39,6 @@ constexpr TPriorityItem kPriorityItems[] = {
     {L"Realtime", kPriorityRealtime},        {L"High", kPriorityHigh},
     {L"Above Normal", kPriorityAboveNormal}, {L"Normal", kPriorityNormal},
     {L"Below Normal", kPriorityBelowNormal}, {L"Idle", kPriorityIdle}};
-
-std::wstring CurrentUserName() {
-    wchar_t name[UNLEN + 1] = {};
-    DWORD size = UNLEN + 1;
-    return GetUserNameW(name, &size) ? std::wstring(name) : std::wstring();
-}
 
 COLORREF ToColorRef(TColorRef AColor) {
     return static_cast<COLORREF>(AColor);
@@ -97,10 +76,10 @@ void TProcessIconView::Paint(HDC ADC, const RECT&) {
 // ---- TProcessesPage
 
 TProcessesPage::TProcessesPage(Twnd_kq_Main& AMain)
-    : cbProcFilter(&AMain.pFilter, {.Width = 150, .Height = 200, .Name = L"cbProcFilter"}),
-      ProcTree(&AMain.pc.Card(mpProc), {.Align = TAlign::alClient, .Name = L"ProcTree"}),
-      pProcInfo(&AMain.pc.Card(mpProc),
-                {.Width = 1000, .Height = 44, .Align = TAlign::alBottom, .Name = L"pProcInfo"}),
+    : TMainPage(AMain, mpProc, {.HasFilter = true, .Ticks = ptProcesses}),
+      cbProcFilter(&AMain.pFilter, {.Width = 150, .Height = 200, .Name = L"cbProcFilter"}),
+      ProcTree(&Card(), {.Align = TAlign::alClient, .Name = L"ProcTree"}),
+      pProcInfo(&Card(), {.Width = 1000, .Height = 44, .Align = TAlign::alBottom, .Name = L"pProcInfo"}),
       iProc(&pProcInfo, {.Width = 44, .Align = TAlign::alLeft, .Name = L"iProc"}),
       pSums(&pProcInfo, {.Width = 230, .Align = TAlign::alRight, .Name = L"pSums"}),
       lPPBSum(&pSums, {.Caption = L"Process private bytes sum:",
@@ -121,28 +100,13 @@ TProcessesPage::TProcessesPage(Twnd_kq_Main& AMain)
       pProcText(&pProcInfo, {.Align = TAlign::alClient, .Name = L"pProcText"}),
       lProcDesc(&pProcText, {.Y = 2, .Height = 20, .Align = TAlign::alTop, .Name = L"lProcDesc"}),
       lProcCompany(&pProcText, {.Height = 20, .Align = TAlign::alTop, .Name = L"lProcCompany"}),
-      // Sized like the card from the start: a docked panel never grows beyond what its parent had for it.
-      pCPUUsage(&AMain.pc.Card(mpPerf),
-                {.Width = 1000, .Height = 600, .Align = TAlign::alClient, .Name = L"pCPUUsage"}),
-      pPCList(&pCPUUsage, {.Width = 420, .Height = 600, .Align = TAlign::alRight, .Name = L"pPCList"}),
-      pPCTop(&pPCList, {.Width = 420, .Height = 30, .Align = TAlign::alTop, .Name = L"pPCTop"}),
-      bPMCPerf(&pPCTop, {.Caption = L"Process memory cleanup",
-                         .Width = 160,
-                         .Align = TAlign::alRight,
-                         .Name = L"bPMCPerf"}),
-      lPCList(&pPCTop, {.Caption = L"Max CPU processes (10)", .Align = TAlign::alClient, .Name = L"lPCList"}),
-      PCList(&pPCList, {.Align = TAlign::alClient, .Name = L"PCList"}),
-      CPUPUChart(&pCPUUsage, {.Align = TAlign::alClient, .Name = L"CPUPUChart"}), FActions(&AMain),
-      FMain(AMain) {
+      FActions(&AMain) {
     FCurrentUser = CurrentUserName();
-    MEMORYSTATUSEX mem{sizeof mem};
-    FTotalPhysical = GlobalMemoryStatusEx(&mem) ? mem.ullTotalPhys : 0;
-    FSync = std::shared_ptr<ISynchronizer>(AMain.FSync.get(), [](ISynchronizer*) {});
-    if (AMain.FArgs.Debug) FPool.SetThreadNamer(TTaskPool::NameCurrentThread);
-    FVTQueries = std::make_unique<TVTQueries>(AMain.FSync.get(), &FVTCache, SystemHttpTransportFactory());
+    FTotalPhysical = static_cast<std::uint64_t>(TSystemValues::TotalPhysMemory());
+    FSync = std::shared_ptr<ISynchronizer>(AMain.Synchronizer(), [](ISynchronizer*) {});
+    if (AMain.DebugMode()) FPool.SetThreadNamer(TTaskPool::NameCurrentThread);
 
-    // Docked once the window has its size (PageChanged): the page tabs beside it would keep the widths a
-    // still tiny filter row left them.
+    // Docked when the page is first shown (see Shown).
     cbProcFilter.SetVisible(false);
     for (const wchar_t* item : kProcFilterItems)
         cbProcFilter.AddItem(item);
@@ -153,64 +117,41 @@ TProcessesPage::TProcessesPage(Twnd_kq_Main& AMain)
 
     CreateColumns();
     CreateCommands();
-    CreateChart();
     WireTree();
-    WirePCList();
-    ProcTree.SetEmptyText(kRefreshing);
-    PCList.SetEmptyText(kRefreshing);
-    AMain.AttachPageList(
-        mpProc, ProcTree,
+    ProcTree.SetEmptyText(kRefreshingText);
+    AMain.AttachList(
+        ProcTree,
         {.LayoutCommands = true, .OnEnter = [this] { MonitorProc(); }, .OnDelete = [this] { KillProc(); }});
-    AMain.AttachPageList(mpPerf, PCList, {.LayoutCommands = true});
-    // The choice of the max-CPU list's name column joins the shared header menu, for the Performance page.
-    TPopupMenu& header = AMain.FListBehaviours.HeaderMenu;
-    miPCSeparator = &header.AddSeparator();
-    pmPCFileDesc = &header.Add(L"File Description", [this] { SetPCListNames(true); });
-    pmPCFileDesc->SetName(L"pmPCFileDesc");
-    pmPCFileDesc->SetOwner(&AMain);
-    pmPCFileDesc->SetChecked(true);
-    pmPCProcName = &header.Add(L"Process name", [this] { SetPCListNames(false); });
     miLayout = &pmProc.Add(L"Layout");
     AMain.FListBehaviours.MirrorInto(*miLayout);
     AMain.RegisterComponent(*acTreeView, {L"Checked"});
-    AMain.RegisterComponent(*pmPCFileDesc, {L"Checked"});
     AMain.CPGauge.OnDblClick = [this] {
         if (const TProcessRecord* r = FindProcess(FCPGaugePID))
-            ShowProcessMonitor(&FMain, *r, FMain.FSvcListMon.get(), FMain.FNetConMon.get());
+            ShowProcessMonitor(&FMain, *r, FMain.ServiceMonitor(), FMain.ConnectionMonitor());
     };
     AMain.MPGauge.OnDblClick = [this] {
         if (const TProcessRecord* r = FindProcess(FMPGaugePID))
-            ShowProcessMonitor(&FMain, *r, FMain.FSvcListMon.get(), FMain.FNetConMon.get());
+            ShowProcessMonitor(&FMain, *r, FMain.ServiceMonitor(), FMain.ConnectionMonitor());
     };
     AMain.IOPGauge.OnDblClick = [this] {
         if (const TProcessRecord* r = FindProcess(FIOPGaugePID))
-            ShowProcessMonitor(&FMain, *r, FMain.FSvcListMon.get(), FMain.FNetConMon.get());
+            ShowProcessMonitor(&FMain, *r, FMain.ServiceMonitor(), FMain.ConnectionMonitor());
     };
     FocusChanged();
+    Hidden();
 }
 
 TProcessesPage::~TProcessesPage() = default;
 
 TSysProcMonThread* TProcessesPage::Monitor() const {
-    return FMain.FSysProcMon.get();
+    return FMain.ProcessMonitor();
 }
 
 void TProcessesPage::CreateColumns() {
-    for (const TListColumnDef& c : kProcessColumns) {
-        const int i = ProcTree.AddColumn(c.Caption, c.Width, ToAlign(c.Align), c.MinWidth);
-        ProcTree.SetColumnVisible(i, c.Visible);
-    }
+    ProcTree.AddColumns(kProcessColumns);
     ProcTree.MainColumn = kProcessMainColumn;
     ProcTree.Images = &FMain.ilSmall;
     iProc.Images = &FMain.ilLarge;
-    for (const TListColumnDef& c : kMaxCpuColumns) {
-        const int i = PCList.AddColumn(c.Caption, c.Width, ToAlign(c.Align), c.MinWidth);
-        PCList.SetColumnVisible(i, c.Visible);
-    }
-    PCList.MainColumn = mcName;
-    PCList.Images = &FMain.ilSmall;
-    PCList.ShowButtons = PCList.ShowTreeLines = false;
-    PCList.SortOnHeaderClick = false;
 }
 
 void TProcessesPage::CreateCommands() {
@@ -235,7 +176,6 @@ void TProcessesPage::CreateCommands() {
     acPMC = add(L"Process memory cleanup", L"acPMC", [this] { MemoryCleanup(); });
     FMain.AddActionList(&FActions);
     bPMC.SetAction(acPMC);
-    bPMCPerf.SetAction(acPMC);
 
     pmProc.Add(*acTerminate);
     pmProc.Add(*acSuspend);
@@ -262,31 +202,10 @@ void TProcessesPage::CreateCommands() {
     ProcTree.PopupMenu = &pmProc;
 }
 
-void TProcessesPage::SetPCListNames(bool AFileDescription) {
-    pmPCFileDesc->SetChecked(AFileDescription);
-    pmPCProcName->SetChecked(!AFileDescription);
-    PCList.Changed();
-}
-
-void TProcessesPage::CreateChart() {
-    static const wchar_t* const titles[7] = {L"CPU", L"PU1", L"PU2", L"PU3", L"PU4", L"PU5", L"Stacked CPU"};
-    for (std::size_t i = 0; i < 7; ++i)
-        CPUPUChart.AddSeries({.Title = titles[i], .Color = kChartColors[i]});
-    CPUPUChart.AddSeries({.Title = L"phantom", .Active = false, .Labels = true});
-    CPUPUChart.SetFixedMax(100);
-    // Stacked: the five busiest processes and the rest add up to the total, which is then not drawn.
-    const bool stacked = FMain.Setting(L"StackedCPUChart", false);
-    CPUPUChart.SetStacked(stacked);
-    CPUPUChart.SetSeriesVisible(0, !stacked);
-    CPUPUChart.SetSeriesVisible(6, stacked);
-    CPUPUChart.HintWindow = &FHint;
-    CPUPUChart.OnHintText = [this](std::size_t AIndex) { return CPUPUChart.Label(kPhantomSeries, AIndex); };
-}
-
 const TProcessRecord* TProcessesPage::RecordOf(int ANode) const {
     if (!ProcTree.Nodes().Valid(ANode)) return nullptr;
     const std::uint32_t i = ProcTree.Nodes().Value(ANode);
-    return i < FMain.FPL.size() ? &FMain.FPL[i] : nullptr;
+    return FList && i < FList->size() ? &(*FList)[i] : nullptr;
 }
 
 const TProcessRecord* TProcessesPage::FocusedRecord() const {
@@ -294,8 +213,9 @@ const TProcessRecord* TProcessesPage::FocusedRecord() const {
 }
 
 const TProcessRecord* TProcessesPage::FindProcess(std::uint32_t APID) const {
-    for (const TProcessRecord& r : FMain.FPL)
-        if (r.PID == APID) return &r;
+    if (FList)
+        for (const TProcessRecord& r : *FList)
+            if (r.PID == APID) return &r;
     return nullptr;
 }
 
@@ -319,9 +239,10 @@ void TProcessesPage::WireTree() {
     };
     ProcTree.OnCompare = [this](int A, int B, int AColumn) {
         const TProcessRecord *a = RecordOf(A), *b = RecordOf(B);
-        return a && b ? CompareProcessColumn(
-                            *a, *b, AColumn,
-                            [this](const std::wstring& ASHA1) { return FVTCache.GetResult(ASHA1); })
+        return a && b ? CompareProcessColumn(*a, *b, AColumn,
+                                             [this](const std::wstring& ASHA1) {
+                                                 return FMain.Reputation().Cache().GetResult(ASHA1);
+                                             })
                       : 0;
     };
     ProcTree.OnGetCellStyle = [this](int ANode, int, TCellStyle& AStyle) {
@@ -347,59 +268,23 @@ void TProcessesPage::WireTree() {
     };
 }
 
-void TProcessesPage::WirePCList() {
-    auto record = [this](int ANode) -> const TProcessRecord* {
-        if (!PCList.Nodes().Valid(ANode)) return nullptr;
-        const std::uint32_t i = PCList.Nodes().Value(ANode);
-        return i < FPCL.size() ? &FPCL[i] : nullptr;
-    };
-    PCList.OnGetText = [this, record](int ANode, int AColumn) {
-        const TProcessRecord* r = record(ANode);
-        return r ? MaxCpuColumnText(*r, AColumn, pmPCFileDesc->Checked(), UserLocale()) : std::wstring();
-    };
-    PCList.OnGetCellStyle = [this](int ANode, int AColumn, TCellStyle& AStyle) {
-        if (AColumn != mcCPU) return;
-        const std::uint32_t rank = PCList.Nodes().Value(ANode);
-        if (rank < kChartedRanks) AStyle.Background = kChartColors[rank + 1];
-        if (rank == 0 && !PCList.Nodes().Selected(ANode)) AStyle.Text = RGB(0xFF, 0xFF, 0x00);
-    };
-    PCList.OnAfterCellPaint = [this, record](HDC ADC, int ANode, int AColumn, const RECT& ACell) {
-        if (AColumn != mcVirusTotal) return;
-        if (const TProcessRecord* r = record(ANode))
-            PaintReportCell(ADC, ACell, *r, PCList.Nodes().Selected(ANode));
-    };
-    PCList.OnGetImageIndex = [record](int ANode) {
-        const TProcessRecord* r = record(ANode);
-        return r ? r->_ImageIndex : -1;
-    };
-    PCList.OnDblClick = [this, record](int ANode) {
-        if (const TProcessRecord* r = record(ANode))
-            ShowProcessMonitor(&FMain, *r, FMain.FSvcListMon.get(), FMain.FNetConMon.get());
-    };
+void TProcessesPage::ShowCommands(bool AShown) {
+    for (TAction* a : {acTerminate, acSuspend, acRestart, acMonitor, acWindows, acPEViewer, acVirusTotal,
+                       acGoogleSearch, acGoToLocation, acAffinity, acTreeView, acPMC})
+        a->SetVisible(AShown);
+    miPriority->SetVisible(AShown);
+    cbProcFilter.SetVisible(AShown);
 }
 
-void TProcessesPage::PageChanged(int APage) {
-    const bool procs = APage == mpProc;
-    for (TAction* a : {acTerminate, acSuspend, acRestart, acMonitor, acWindows, acPEViewer, acVirusTotal,
-                       acGoogleSearch, acAffinity, acTreeView})
-        a->SetVisible(procs);
-    miPriority->SetVisible(procs);
-    // The Services page brings its own "Go to Location" for its services' images.
-    acGoToLocation->SetVisible(procs);
-    miLayout->SetVisible(procs || APage == mpSvc);
-    for (TMenuItem* item : {miPCSeparator, pmPCFileDesc, pmPCProcName})
-        item->SetVisible(APage == mpPerf);
-    acPMC->SetVisible(procs || APage == mpPerf);
+void TProcessesPage::Shown() {
+    // Docked only now that the window has its size: the page tabs beside it would keep the widths a still
+    // tiny filter row left them.
     if (cbProcFilter.Align() != TAlign::alRight) cbProcFilter.SetAlign(TAlign::alRight);
-    cbProcFilter.SetVisible(procs);
-    if (APage == mpPerf && !FPCListSized) {
-        // Docked panels shrink to what their parent had while the card was hidden and small.
-        FPCListSized = true;
-        pPCList.SetWidth(pPCList.Scale(420));
-        bPMCPerf.SetWidth(bPMCPerf.Scale(160));
-        pCPUUsage.Realign();
-        pPCTop.Realign();
-    }
+    ShowCommands(true);
+}
+
+void TProcessesPage::Hidden() {
+    ShowCommands(false);
 }
 
 // ---- The rebuild
@@ -419,14 +304,12 @@ void TProcessesPage::ApplyTreeMode() {
     }
 }
 
-void TProcessesPage::Refresh() {
-    TSysProcMonThread* monitor = Monitor();
-    if (!monitor) return;
+void TProcessesPage::ProcessTick(TSysProcMonThread& AMonitor) {
+    TSysProcMonThread* monitor = &AMonitor;
     ApplyTreeMode();
     RebuildTree();
     CollectReputationQueries();
-    RebuildMaxCpu();
-    FMain.FFilter.ProcChanged = false;
+    FilterUsed();
     SetText(lPPBSum, FShown[0],
             L"Process private bytes sum: " + std::to_wstring(monitor->GetTotalProcessPrivateBytes() >> 20) +
                 L" MB");
@@ -436,35 +319,26 @@ void TProcessesPage::Refresh() {
 }
 
 void TProcessesPage::CollectReputationQueries() {
-    FReportCells.clear();
-    if (!FMain.Setting(L"VTAQ", false)) return;
-    if (!FVTHooksSet && FMain.FArgs.Debug && !FMain.FTDIFile.empty()) {
+    TFileReputation& reputation = FMain.Reputation();
+    reputation.ForgetCells();
+    if (!FMain.Setting(L"VTAQ", false) || !FList) return;
+    if (!FVTHooksSet && FMain.DebugMode() && !FMain.ThreadDescFile().empty()) {
         FVTHooksSet = true;
-        FVTQueries->SetHooks(VTQueryThreadDescriptions(*Monitor(), FMain.FTDIFile));
+        reputation.SetQueryHooks(VTQueryThreadDescriptions(*Monitor(), FMain.ThreadDescFile()));
     }
     std::vector<std::wstring> hashes;
-    hashes.reserve(FMain.FPL.size());
-    for (const TProcessRecord& r : FMain.FPL)
+    hashes.reserve(FList->size());
+    for (const TProcessRecord& r : *FList)
         if (!r.SHA1.empty()) hashes.push_back(r.SHA1);
-    std::vector<std::wstring> unanswered = FVTCache.CollectUnanswered(hashes);
-    if (unanswered.empty() || FVTQueries->Running() > 0) return;
-    const std::wstring key = FMain.SettingString(L"VTApiKey");
-    if (!key.empty()) FVTQueries->StartQuery(key, std::move(unanswered));
+    reputation.Query(hashes, FMain.SettingString(L"VTApiKey"));
 }
 
 void TProcessesPage::PaintReportCell(HDC ADC, const RECT& ACell, const TProcessRecord& ARecord,
                                      bool ASelected) {
-    if (ARecord.SHA1.empty()) return;
-    auto it = FReportCells.find(ARecord.SHA1);
-    if (it == FReportCells.end()) {
-        const TvtFileReport report = FVTCache.GetReport(ARecord.SHA1);
-        it = FReportCells.emplace(ARecord.SHA1, TReportCell{report.positives, report.total}).first;
-    }
     const TThemePalette& palette = TTheme::Instance().Palette();
-    const TProcessColorRule rule = ProcessColorRule(ARecord, ASelected, FCurrentUser);
-    const COLORREF text =
-        ToColorRef(ProcessRuleColor(rule, palette.Dark, palette.WindowText, palette.SelectionText));
-    DrawVirusTotalCell(ADC, ACell, it->second.Positives, it->second.Total, text);
+    const TColorRef text = ProcessRowTextColor(ARecord, ASelected, FCurrentUser, palette.Dark,
+                                               palette.WindowText, palette.SelectionText);
+    FMain.Reputation().PaintCell(ADC, ACell, ARecord.SHA1, ToColorRef(text));
 }
 
 void TProcessesPage::RebuildTree() {
@@ -475,13 +349,14 @@ void TProcessesPage::RebuildTree() {
     if (const TProcessRecord* r = FocusedRecord()) focusedPID = r->PID, hadFocus = true;
     const int topRow = ProcTree.Nodes().TopRow();
 
-    FMain.FPL = monitor.GetProcessList();
-    const std::vector<TProcessRecord>& list = FMain.FPL;
+    FList = FMain.ProcessList();
+    if (!FList) return;
+    const std::vector<TProcessRecord>& list = *FList;
     const int mode = cbProcFilter.ItemIndex();
     std::vector<std::uint8_t> passes(list.size());
     for (std::size_t i = 0; i < list.size(); ++i)
         passes[i] =
-            PassesProcessFilter(list[i], mode, FCurrentUser) && PassesNameFilter(list[i], FMain.FFilter.Proc);
+            PassesProcessFilter(list[i], mode, FCurrentUser) && PassesNameFilter(list[i], FilterText());
     const std::vector<TProcessTreeNode> shape = BuildProcessTree(list, passes, treeView);
 
     const bool collapseServices = !FFirstBuildDone && FMain.Setting(L"CWIP", false);
@@ -511,12 +386,12 @@ void TProcessesPage::RebuildTree() {
         nodes.ClearSelection();
         nodes.SetFocused(target);
         nodes.SetSelected(target, true);
-        if (FMain.FFilter.ProcChanged)
+        if (FilterChanged())
             nodes.ScrollIntoView(nodes.RowOf(target), true);
         else
             nodes.SetTopRow(topRow);
     }
-    SetText(*FMain.FTabs[mpProc], FShown[2], L"Processes (" + std::to_wstring(nodes.Count()) + L")");
+    SetText(*FMain.FTabs[Index()], FShown[2], L"Processes (" + std::to_wstring(nodes.Count()) + L")");
     if (!FFirstBuildDone) ProcTree.SetEmptyText(L"");
     ProcTree.EndUpdate();
     FFirstBuildDone = FFirstBuildDone || nodes.Count() > 0;
@@ -543,51 +418,6 @@ void TProcessesPage::RebuildTree() {
         FMain.IOPGauge.SetText(FGauges.IO.Text);
         FMain.IOPGauge.SetProgress(FGauges.IO.Progress);
     }
-}
-
-void TProcessesPage::RebuildMaxCpu() {
-    TSysProcMonThread& monitor = *Monitor();
-    const std::vector<TProcessRecord>& list = FMain.FPL;
-    std::uint32_t focusedPID = 0;
-    if (PCList.Nodes().Valid(PCList.FocusedNode())) {
-        const std::uint32_t i = PCList.Nodes().Value(PCList.FocusedNode());
-        if (i < FPCL.size()) focusedPID = FPCL[i].PID;
-    }
-    const int topRow = PCList.Nodes().TopRow();
-    // Only "File Description" is kept in the layout; its partner follows it once restored.
-    pmPCProcName->SetChecked(!pmPCFileDesc->Checked());
-    const std::vector<std::uint32_t> top = TopCpuIndexes(list);
-    FPCL.clear();
-    for (std::uint32_t i : top)
-        FPCL.push_back(list[i]);
-
-    PCList.BeginUpdate();
-    PCList.BeginRebuild();
-    int target = kNoNode;
-    for (std::uint32_t i = 0; i < FPCL.size(); ++i) {
-        const int node = PCList.AddNode(kNoNode, i);
-        if (focusedPID && FPCL[i].PID == focusedPID) target = node;
-    }
-    PCList.EndRebuild();
-    TTreeNodes& nodes = PCList.Nodes();
-    if (target != kNoNode) {
-        nodes.SetFocused(target);
-        nodes.SetSelected(target, true);
-    }
-    nodes.SetTopRow(topRow);
-    if (!FPCListFilled) PCList.SetEmptyText(L"");
-    FPCListFilled = true;
-    PCList.EndUpdate();
-
-    const TCpuChartPoint point = CpuChartPoint(monitor.GetCPUUsage(), list, top, UserLocale());
-    CPUPUChart.BeginUpdate();
-    CPUPUChart.SetLast(0, point.Total);
-    for (std::size_t rank = 0; rank < kChartedRanks; ++rank)
-        CPUPUChart.SetLast(rank + 1, point.Ranks[rank]);
-    CPUPUChart.SetLast(6, point.Rest);
-    CPUPUChart.SetLastLabel(kPhantomSeries, point.Label);
-    CPUPUChart.Shift();
-    CPUPUChart.EndUpdate();
 }
 
 void TProcessesPage::FocusChanged() {
@@ -660,7 +490,7 @@ void TProcessesPage::RestartProc() {
 
 void TProcessesPage::MonitorProc() {
     if (const TProcessRecord* r = FocusedRecord())
-        ShowProcessMonitor(&FMain, *r, FMain.FSvcListMon.get(), FMain.FNetConMon.get());
+        ShowProcessMonitor(&FMain, *r, FMain.ServiceMonitor(), FMain.ConnectionMonitor());
 }
 
 void TProcessesPage::WindowsProc() {
@@ -683,9 +513,7 @@ void TProcessesPage::VirusTotalReport() {
     if (!r || r->SHA1.empty()) return;
     // The list is rebuilt while the window is open: what it needs is copied first.
     const std::wstring image = r->ImageName, sha1 = r->SHA1;
-    ShowCachedVirusTotalReport(&FMain, image, sha1, FVTCache,
-                               VTServiceSource(FMain.SettingString(L"VTApiKey")));
-    FReportCells.clear();
+    FMain.Reputation().ShowReport(&FMain, image, sha1, FMain.SettingString(L"VTApiKey"));
     ProcTree.Changed();
 }
 

@@ -1,22 +1,19 @@
 #pragma once
 // The Processes page of the main window: the process tree or list with its 32 columns, the process filter,
 // the selection panel and the process commands; and what its rebuild drives elsewhere in the window: the
-// three max-process gauges of the header, and the "Max CPU processes (10)" list with the CPU usage chart on
-// the Performance page.
+// three max-process gauges of the header.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "app/main/MainPage.h"
+#include "app/main/MainWindow.h"
 #include "core/processlist/MaxProcessGauges.h"
 #include "core/processlist/ProcessExpandedState.h"
 #include "core/process/ProcessRecord.h"
-#include "core/reputation/VTQueryThread.h"
-#include "core/reputation/VirusTotalCache.h"
 #include "ui/commands/Action.h"
-#include "ui/status/AreaChart.h"
 #include "ui/controls/Button.h"
-#include "ui/window/HintWindow.h"
 #include "ui/paint/ImageList.h"
 #include "ui/commands/Menu.h"
 #include "ui/controls/Panel.h"
@@ -25,9 +22,6 @@
 #include "ui/lists/TreeList.h"
 
 namespace vantora {
-
-class Twnd_kq_Main;
-class TSysProcMonThread;
 
 // The 32-pixel system icon of the focused process.
 class TProcessIconView : public TPanel {
@@ -45,17 +39,17 @@ private:
     int FIndex = -1;
 };
 
-class TProcessesPage {
+class TProcessesPage : public TMainPage {
 public:
     explicit TProcessesPage(Twnd_kq_Main& AMain);
-    ~TProcessesPage();
-    TProcessesPage(const TProcessesPage&) = delete;
-    TProcessesPage& operator=(const TProcessesPage&) = delete;
+    ~TProcessesPage() override;
 
-    // The rebuild of every process-monitor tick.
-    void Refresh();
-    // Shows the page's commands and header controls for the page now active.
-    void PageChanged(int APage);
+    // The rebuild of every process-monitor pass, shown or not (the tab's count and the header's gauges
+    // follow it).
+    void ProcessTick(TSysProcMonThread& AMonitor) override;
+    void Shown() override;
+    void Hidden() override;
+    TTreeList* ShownList() override { return &ProcTree; }
 
     // The record of the focused row, or nullptr.
     const TProcessRecord* FocusedRecord() const;
@@ -93,14 +87,6 @@ public:
     TButton bPMC;
     TPanel pProcText;
     TLabel lProcDesc, lProcCompany;
-    // Performance card.
-    TPanel pCPUUsage;
-    TPanel pPCList;
-    TPanel pPCTop;
-    TButton bPMCPerf;
-    TLabel lPCList;
-    TTreeList PCList;
-    TAreaChart CPUPUChart;
 
     TActionList FActions;
     TAction *acTerminate, *acSuspend, *acRestart, *acMonitor, *acWindows, *acPEViewer, *acVirusTotal,
@@ -108,20 +94,11 @@ public:
     TPopupMenu pmProc;
     TMenuItem* miPriority = nullptr;
     TMenuItem* miLayout = nullptr;
-    // In the window's shared header menu.
-    TMenuItem *miPCSeparator = nullptr, *pmPCFileDesc = nullptr, *pmPCProcName = nullptr;
 
-    // File reports of the images, and the queries that fill them.
-    TvtFileReportCache FVTCache;
-    std::unique_ptr<TVTQueries> FVTQueries;
-
-    std::vector<TProcessRecord> FPCL;
     TProcessExpandedState FExpanded;
     TMaxProcessGauges FGauges;
     std::uint32_t FCPGaugePID = 0, FMPGaugePID = 0, FIOPGaugePID = 0;
     bool FFirstBuildDone = false;
-    bool FPCListSized = false;
-    bool FPCListFilled = false;
     bool FVTHooksSet = false;
     bool FInfoShown = true;
     // The captions last set: sums, tab, description, company.
@@ -132,28 +109,20 @@ public:
 private:
     void CreateColumns();
     void CreateCommands();
-    void CreateChart();
     void WireTree();
-    void WirePCList();
     void RebuildTree();
-    void RebuildMaxCpu();
     void FocusChanged();
     void ApplyTreeMode();
-    void SetPCListNames(bool AFileDescription);
+    void ShowCommands(bool AShown);
     void CollectReputationQueries();
-    // Paints the report cell of a record's image (ProcTree column 29, PCList column 8).
+    // Paints the report cell of a record's image.
     void PaintReportCell(HDC ADC, const RECT& ACell, const TProcessRecord& ARecord, bool ASelected);
     TSysProcMonThread* Monitor() const;
 
-    Twnd_kq_Main& FMain;
-    THintWindow FHint;
+    // The copy of the records the tree's nodes index into.
+    TProcessListCopy FList;
     TTaskPool FPool{1};
     std::shared_ptr<ISynchronizer> FSync;
-    // Positives and total of the cached report of each image, read once per rebuild for the cells painted.
-    struct TReportCell {
-        int Positives = 0, Total = 0;
-    };
-    std::unordered_map<std::wstring, TReportCell> FReportCells;
     // The list view's sort, kept while the tree shows (the tree has no sort column).
     int FListSortColumn = -1, FListSortDirection = 0;
 };

@@ -1,4 +1,4 @@
-#include "ui/lists/VirusTotalCell.h"
+#include "app/reputation/VirusTotalCell.h"
 #include "core/reputation/VirusTotalCell.h"
 #include "ui/paint/PaintBuffer.h"
 

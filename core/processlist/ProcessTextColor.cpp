@@ -27,4 +27,9 @@ TColorRef ProcessRuleColor(TProcessColorRule ARule, bool ADark, TColorRef ANorma
     }
 }
 
+TColorRef ProcessRowTextColor(const TProcessRecord& ARecord, bool ASelected, std::wstring_view ACurrentUser,
+                              bool ADark, TColorRef ANormal, TColorRef ASelection) {
+    return ProcessRuleColor(ProcessColorRule(ARecord, ASelected, ACurrentUser), ADark, ANormal, ASelection);
+}
+
 } // namespace vantora

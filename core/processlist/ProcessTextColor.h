@@ -17,5 +17,9 @@ TProcessColorRule ProcessColorRule(const TProcessRecord& ARecord, bool ASelected
                                    std::wstring_view ACurrentUser);
 // The colour of a rule; ANormal and ASelection are the list's own text and selection text colours.
 TColorRef ProcessRuleColor(TProcessColorRule ARule, bool ADark, TColorRef ANormal, TColorRef ASelection);
+// Both in one: the text colour of a record's row (what the cells a list paints itself, such as the
+// reputation cell, are drawn in).
+TColorRef ProcessRowTextColor(const TProcessRecord& ARecord, bool ASelected, std::wstring_view ACurrentUser,
+                              bool ADark, TColorRef ANormal, TColorRef ASelection);
 
 } // namespace vantora

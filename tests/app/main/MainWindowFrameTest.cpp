@@ -54,18 +54,18 @@ TEST(ProgramLifecycle, JournalHeaderAndPagesOfARunningWindow) {
 
     // Each page shows its own filter text; the 500 ms timer stores the typed text for the page.
     wnd->eFilter.SetText(L"svchost");
-    ASSERT_TRUE(PumpUntil([&] { return wnd->FFilter.Proc == L"svchost"; }, 3000));
-    EXPECT_TRUE(wnd->FFilter.ProcChanged);
+    ASSERT_TRUE(PumpUntil([&] { return wnd->Page(mpProc).FilterText() == L"svchost"; }, 3000));
+    EXPECT_TRUE(wnd->Page(mpProc).FilterChanged());
     wnd->FTabs[mpSvc]->Click();
     PumpUntil([] { return false; }, 50);
     EXPECT_EQ(wnd->pc.ActiveCard(), mpSvc);
     EXPECT_EQ(wnd->eFilter.Text(), L"");
     wnd->eFilter.SetText(L"  Spooler ");
-    ASSERT_TRUE(PumpUntil([&] { return wnd->FFilter.Svc == L"Spooler"; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return wnd->Page(mpSvc).FilterText() == L"Spooler"; }, 3000));
     wnd->FTabs[mpProc]->Click();
     PumpUntil([] { return false; }, 50);
     EXPECT_EQ(wnd->eFilter.Text(), L"svchost");
-    EXPECT_EQ(wnd->FFilter.Proc, L"svchost");
+    EXPECT_EQ(wnd->Page(mpProc).FilterText(), L"svchost");
     EXPECT_FALSE(wnd->FTabs[mpDebug]->Visible());
     // The start and session labels show where the filter does not.
     EXPECT_FALSE(wnd->lStartup.Visible());

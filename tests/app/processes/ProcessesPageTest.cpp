@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include "app/processes/KillDialog.h"
+#include "app/performance/PerformancePage.h"
 #include "app/processes/ProcessesPage.h"
 #include "core/process/PriorityClass.h"
 #include "core/processlist/ProcessColumns.h"
@@ -37,7 +38,7 @@ TEST(ProcessesPage, ChildInBothViewsAndTheCommandsActOnIt) {
     TProcChild child(L"--busy");
     ASSERT_NE(child.Pid(), 0u);
     std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
-    TProcessesPage& page = *wnd->ProcessesPage();
+    TProcessesPage& page = *wnd->FindPage<TProcessesPage>();
     EXPECT_EQ(page.ProcTree.ColumnCount(), 32);
     wnd->Start();
     const DWORD self = GetCurrentProcessId();
@@ -52,7 +53,7 @@ TEST(ProcessesPage, ChildInBothViewsAndTheCommandsActOnIt) {
     // List view: at the top level.
     page.acTreeView->Execute();
     EXPECT_FALSE(page.acTreeView->Checked());
-    wnd->RefreshProcList();
+    wnd->SysProcMonInterval(*wnd->ProcessMonitor());
     EXPECT_EQ(ParentRowPID(page, child.Pid()), 0);
     EXPECT_FALSE(page.ProcTree.ShowButtons);
 
@@ -68,11 +69,11 @@ TEST(ProcessesPage, ChildInBothViewsAndTheCommandsActOnIt) {
     report.response_code = vtrcFound;
     report.positives = 3;
     report.total = 70;
-    page.FVTCache.SetReports({report});
+    wnd->Reputation().Cache().SetReports({report});
     page.ProcTree.SetColumnVisible(pcVirusTotal, true);
     page.ProcTree.SetColumnVisible(pcDescription, false);
     page.ProcTree.SetSort(pcVirusTotal, 1);
-    wnd->RefreshProcList();
+    wnd->SysProcMonInterval(*wnd->ProcessMonitor());
     EXPECT_EQ(page.RecordOf(page.ProcTree.Nodes().NodeAt(0))->PID, child.Pid());
     PumpUntil([] { return false; }, 200);
     SaveScreenshot(wnd->Handle(), L"processes_list");
@@ -83,9 +84,10 @@ TEST(ProcessesPage, ChildInBothViewsAndTheCommandsActOnIt) {
     // The busiest processes and the CPU chart on the Performance page.
     wnd->FTabs[mpPerf]->Click();
     PumpUntil([] { return false; }, 2500);
-    EXPECT_GT(page.PCList.Nodes().Count(), 0);
-    EXPECT_LE(page.PCList.Nodes().Count(), 10);
-    EXPECT_TRUE(page.bPMCPerf.Visible());
+    const TPerformancePage& perf = *wnd->FindPage<TPerformancePage>();
+    EXPECT_GT(perf.PCList.Nodes().Count(), 0);
+    EXPECT_LE(perf.PCList.Nodes().Count(), 10);
+    EXPECT_TRUE(perf.bPMCPerf.Visible());
     EXPECT_FALSE(page.cbProcFilter.Visible());
     SaveScreenshot(wnd->Handle(), L"processes_max_cpu");
     wnd->FTabs[mpProc]->Click();

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include "tests/ui/PixelCanvas.h"
 #include "ui/paint/PaintBuffer.h"
-#include "ui/lists/VirusTotalCell.h"
+#include "app/reputation/VirusTotalCell.h"
 
 using namespace vantora;
 using namespace vantora::test;

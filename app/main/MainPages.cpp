@@ -1,0 +1,49 @@
+// The pages of the main window, in tab order: adding a page adds its files and its line here.
+#include "app/main/MainWindow.h"
+#include "app/performance/PerformancePage.h"
+#include "app/processes/ProcessesPage.h"
+#include <stdexcept>
+
+namespace vantora {
+
+namespace {
+
+// Pages whose work has not come yet: the frame keeps their filter text and their "Refresh".
+constexpr TPageTraits kListPage{.HasFilter = true};
+constexpr TPageTraits kRefreshedListPage{.HasFilter = true, .Refreshable = true};
+constexpr TPageTraits kRefreshedPage{.Refreshable = true};
+constexpr TPageTraits kPlainPage{};
+
+} // namespace
+
+void Twnd_kq_Main::CreatePages() {
+    auto add = [this](std::unique_ptr<TMainPage> APage) -> TMainPage& {
+        // The table is indexed by page: a page out of its place would take another's card and tab.
+        if (APage->Index() != static_cast<int>(FPages.size())) throw std::logic_error("page out of order");
+        FPages.push_back(std::move(APage));
+        return *FPages.back();
+    };
+    auto& processes = static_cast<TProcessesPage&>(add(std::make_unique<TProcessesPage>(*this)));
+    add(std::make_unique<TMainPage>(*this, mpSvc, kListPage));
+    add(std::make_unique<TMainPage>(*this, mpSes, kRefreshedListPage));
+    add(std::make_unique<TMainPage>(*this, mpStartup, kRefreshedListPage));
+    add(std::make_unique<TMainPage>(*this, mpNet, kRefreshedListPage));
+    add(std::make_unique<TMainPage>(*this, mpIO, kPlainPage));
+    add(std::make_unique<TMainPage>(*this, mpGPU, kPlainPage));
+    auto& performance = static_cast<TPerformancePage&>(add(std::make_unique<TPerformancePage>(*this)));
+    add(std::make_unique<TMainPage>(*this, mpSys, kRefreshedPage));
+    add(std::make_unique<TMainPage>(*this, mpDebug, kPlainPage));
+    // "Process memory cleanup" on the Performance page cleans up what the process list shows.
+    performance.OnMemoryCleanup = [&processes] { processes.MemoryCleanup(); };
+}
+
+void Twnd_kq_Main::ReplacePage(std::unique_ptr<TMainPage> APage) {
+    const int index = APage->Index();
+    if (index < 0 || index >= static_cast<int>(FPages.size())) throw std::out_of_range("no such page");
+    const bool shown = FShownPage == index;
+    if (shown) FPages[static_cast<std::size_t>(index)]->Hidden();
+    FPages[static_cast<std::size_t>(index)] = std::move(APage);
+    if (shown) pcCardChange(index);
+}
+
+} // namespace vantora

@@ -1,0 +1,97 @@
+// The frame's side of the page contract: a page of the test's own in the table is shown and hidden with its
+// tab, refreshed with the filter box's text, ticked by the monitors it asks for, and its list is the one
+// the shared header menu acts on; Ctrl+Tab moves over the pages whose tabs show.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include "app/main/MainWindow.h"
+#include "tests/app/MainWindowFixture.h"
+#include "ui/lists/TreeList.h"
+
+using namespace vantora;
+
+namespace {
+
+class TRecordingPage : public TMainPage {
+public:
+    TRecordingPage(Twnd_kq_Main& AMain, int AIndex, TPageTraits ATraits)
+        : TMainPage(AMain, AIndex, ATraits), List(&Card(), {.Align = TAlign::alClient, .Name = L"FakeList"}) {
+        List.AddColumn(L"Name", 100);
+    }
+    void Shown() override { Events.push_back(L"shown"); }
+    void Hidden() override { Events.push_back(L"hidden"); }
+    void ProcessTick(TSysProcMonThread&) override { ++ProcessTicks; }
+    void ServiceTick(TSvcListMonThread&) override { ++ServiceTicks; }
+    TTreeList* ShownList() override { return &List; }
+    std::vector<std::wstring> Events;
+    std::vector<std::wstring> Refreshes;
+    int ProcessTicks = 0, ServiceTicks = 0;
+    TTreeList List;
+
+protected:
+    void Refreshed() override { Refreshes.push_back(FilterText()); }
+};
+
+void PressCtrlTab(HWND AWindow, bool AShift) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    keys[VK_SHIFT] = AShift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    MSG msg{AWindow, WM_KEYDOWN, VK_TAB, 0};
+    TApplication::Instance().DispatchOne(msg);
+    keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+}
+
+} // namespace
+
+TEST(MainPages, AFakePageIsShownHiddenRefreshedAndTicked) {
+    test::TMainWindowFixture fx({}, L"vantora_mainpage_test");
+    std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
+    auto owned = std::make_unique<TRecordingPage>(
+        *wnd, mpSes, TPageTraits{.HasFilter = true, .Refreshable = true, .Ticks = ptProcesses | ptServices});
+    TRecordingPage& page = *owned;
+    wnd->ReplacePage(std::move(owned));
+    bool started = false;
+    wnd->OnStartupFinished = [&] { started = true; };
+    wnd->Start();
+    ASSERT_TRUE(test::PumpUntil([&] { return started; }, 15000));
+
+    // Ticks reach it whether it shows or not.
+    ASSERT_TRUE(test::PumpUntil([&] { return page.ProcessTicks >= 2 && page.ServiceTicks >= 1; }, 15000));
+
+    wnd->FTabs[mpSes]->Click();
+    EXPECT_EQ(page.Events, std::vector<std::wstring>{L"shown"});
+    EXPECT_TRUE(wnd->eFilter.Visible());
+    EXPECT_TRUE(wnd->bRefresh.Visible());
+    EXPECT_EQ(wnd->FListBehaviours.ActiveList(), &page.List);
+
+    // The filter box's text after its pause, trimmed; F5's Refresh hands the same text again.
+    wnd->eFilter.SetText(L"  winlogon ");
+    ASSERT_TRUE(test::PumpUntil([&] { return !page.Refreshes.empty(); }, 3000));
+    EXPECT_EQ(page.Refreshes.back(), L"winlogon");
+    EXPECT_TRUE(page.FilterChanged());
+    page.FilterUsed();
+    wnd->acRefresh->Execute();
+    EXPECT_EQ(page.Refreshes.size(), 2u);
+    EXPECT_FALSE(page.FilterChanged()); // the same text again is no change
+
+    // Another page: hidden, and the box shows that page's own (empty) text.
+    wnd->FTabs[mpProc]->Click();
+    EXPECT_EQ(page.Events, (std::vector<std::wstring>{L"shown", L"hidden"}));
+    EXPECT_EQ(wnd->eFilter.Text(), L"");
+    wnd->FTabs[mpSes]->Click();
+    EXPECT_EQ(wnd->eFilter.Text(), L"winlogon");
+
+    // Ctrl+Tab and Ctrl+Shift+Tab: the neighbours with a visible tab, round the ends; the hidden journal
+    // tab is passed over.
+    for (const auto& [from, forward, to] :
+         {std::tuple{mpSes, true, int(mpStartup)}, std::tuple{mpStartup, false, int(mpSes)},
+          std::tuple{mpProc, false, int(mpSys)}, std::tuple{mpSys, true, int(mpProc)}}) {
+        wnd->SelectPage(from);
+        PressCtrlTab(wnd->Handle(), !forward);
+        EXPECT_EQ(wnd->pc.ActiveCard(), to) << from << (forward ? " forward" : " back");
+    }
+    wnd->ExitProgram();
+    test::DrainQuit();
+}
