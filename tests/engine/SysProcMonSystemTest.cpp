@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 using namespace vantora;
 using namespace vantora::test;
@@ -280,6 +281,37 @@ TEST(SysProcMonSystem, ThreadTextsAndDescriptions) {
     m.SetThreadText(8, L"late");
     m.SaveThreadTexts(file); // a terminating monitor writes nothing
     EXPECT_EQ(ReadTextFile(file), std::optional<std::wstring>(L"7=TTask.KillProcess(40)\r\n"));
+}
+
+TEST(SysProcMonSystem, ConcurrentSavesOfTheThreadTextsLeaveTheNewestTextAndNoTemporary) {
+    TTempFolder temp;
+    TSysProcMonThread m(nullptr);
+    const std::wstring file = temp.Path() + L"\\QRN64.tdi";
+    // Two threads change their own text and save, taking turns as the scheduler lets them.
+    constexpr int kSaves = 150;
+    auto saver = [&](std::uint32_t AId) {
+        for (int i = 0; i < kSaves; ++i) {
+            m.SetThreadText(AId, L"TTask.Save(" + std::to_wstring(i) + L")");
+            m.SaveThreadTexts(file);
+        }
+    };
+    m.SetThreadText(11, L"");
+    m.SetThreadText(22, L""); // the lines keep this order
+    std::thread first(saver, 11), second(saver, 22);
+    first.join();
+    second.join();
+    const std::wstring newest = L"11=TTask.Save(" + std::to_wstring(kSaves - 1) + L")\r\n22=TTask.Save(" +
+                                std::to_wstring(kSaves - 1) + L")\r\n";
+    EXPECT_EQ(ReadTextFile(file), std::optional<std::wstring>(newest));
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW((temp.Path() + L"\\*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    EXPECT_EQ(names, std::vector<std::wstring>{L"QRN64.tdi"}) << "no temporary file is left";
 }
 
 TEST(SysProcMonSystem, WatchedProcessGetsItsListsAndThreadUsage) {
