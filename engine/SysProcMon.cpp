@@ -256,6 +256,11 @@ std::uint32_t TSysProcMonThread::GetBatterySecondsRemaining() const {
     return FSampler.PowerStatus().BatteryLifeTime;
 }
 
+TSystemPerformance TSysProcMonThread::GetSystemPerformance() const {
+    TLock lock(FLock);
+    return FSampler.SystemPerformance();
+}
+
 TProcessRecord TSysProcMonThread::GetCurrentProcess() const {
     TLock lock(FLock);
     const TProcessRecord* own = FSampler.OwnRecord();

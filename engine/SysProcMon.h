@@ -94,6 +94,9 @@ public:
     std::uint8_t GetBatteryStatus() const;
     std::uint8_t GetBatteryRemaining() const;
     std::uint32_t GetBatterySecondsRemaining() const;
+    // The machine-wide memory and object figures of the last pass: one call to the system per pass, however
+    // many figures are read from it and by whom.
+    TSystemPerformance GetSystemPerformance() const;
     // A copy of the program's own record; an empty record before the first pass.
     TProcessRecord GetCurrentProcess() const;
     std::size_t GetRecordCount() const;
