@@ -24,7 +24,6 @@ TImageFacts TImageFactsCache::Get(const std::wstring& path, TWanted wanted) {
         Complete(path, facts, wanted);
         return facts;
     }
-    const std::uint64_t now = FSource.NowMs();
     {
         std::lock_guard guard(FLock);
         auto it = FEntries.find(path);
@@ -32,7 +31,7 @@ TImageFacts TImageFactsCache::Get(const std::wstring& path, TWanted wanted) {
             const TImageFacts& f = it->second.Facts;
             if ((!wanted.VersionInfo || f.VersionInfo) && (!wanted.SHA1 || f.SHA1) &&
                 (!wanted.IconIndex || f.IconIndex)) {
-                it->second.LastUsed = now;
+                it->second.LastUsed = FSource.NowMs();
                 return f;
             }
         }
@@ -48,10 +47,19 @@ TImageFacts TImageFactsCache::Get(const std::wstring& path, TWanted wanted) {
     }
     Complete(path, facts, wanted);
     std::lock_guard guard(FLock);
+    // The clock is read under the lock: a time taken before it could be older than an entry another caller
+    // stored meanwhile, and the unsigned age would wrap and throw that fresh entry away.
+    const std::uint64_t now = FSource.NowMs();
     for (auto it = FEntries.begin(); it != FEntries.end();)
-        it = now - it->second.LastUsed > kIdleLimitMs ? FEntries.erase(it) : std::next(it);
+        it = IdleFor(it->second, now) > kIdleLimitMs ? FEntries.erase(it) : std::next(it);
     FEntries.insert_or_assign(path, TEntry{*stamp, facts, now});
     return facts;
+}
+
+std::uint64_t TImageFactsCache::IdleFor(const TEntry& entry, std::uint64_t now) {
+    // A clock that stands behind an entry's use (another source's clock, a clock set back) means no idle
+    // time, never a wrapped one.
+    return now > entry.LastUsed ? now - entry.LastUsed : 0;
 }
 
 std::size_t TImageFactsCache::Size() const {

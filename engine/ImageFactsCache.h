@@ -38,7 +38,7 @@ public:
         std::function<bool(const std::wstring&, TVersionInfo&)> ReadVersionInfo;
         std::function<std::wstring(const std::wstring&)> Sha1;
         std::function<std::optional<int>(const std::wstring&)> IconIndex;
-        std::function<std::uint64_t()> NowMs;
+        std::function<std::uint64_t()> NowMs; // milliseconds; read under the cache's lock
     };
     explicit TImageFactsCache(TSource source) : FSource(std::move(source)) {}
 
@@ -59,6 +59,7 @@ private:
         std::uint64_t LastUsed = 0;
     };
     void Complete(const std::wstring& path, TImageFacts& facts, TWanted wanted);
+    static std::uint64_t IdleFor(const TEntry& entry, std::uint64_t now);
 
     TSource FSource;
     mutable std::mutex FLock;

@@ -256,6 +256,11 @@ std::uint32_t TSysProcMonThread::GetBatterySecondsRemaining() const {
     return FSampler.PowerStatus().BatteryLifeTime;
 }
 
+TSystemPerformance TSysProcMonThread::GetSystemPerformance() const {
+    TLock lock(FLock);
+    return FSampler.SystemPerformance();
+}
+
 TProcessRecord TSysProcMonThread::GetCurrentProcess() const {
     TLock lock(FLock);
     const TProcessRecord* own = FSampler.OwnRecord();
@@ -351,14 +356,21 @@ void TSysProcMonThread::RemoveThreadText(std::uint32_t AID) {
 void TSysProcMonThread::SaveThreadTexts(const std::wstring& AFilename, bool) {
     if (FLoop.Terminated()) return;
     std::wstring text;
+    std::uint64_t generation = 0;
     {
         TLock lock(FLock);
         text = FSampler.ThreadTexts().Text();
+        generation = ++FTextGeneration;
     }
-    if (WriteAnsiTextFile(AFilename, text)) return;
-    // Another instance may be writing its own file at this moment, or a reader holds it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    WriteAnsiTextFile(AFilename, text);
+    std::lock_guard fileLock(FTextFileLock);
+    std::uint64_t& written = FTextWritten[AFilename];
+    if (written > generation) return;
+    if (!WriteAnsiTextFile(AFilename, text)) {
+        // A reader may hold the file at this moment.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!WriteAnsiTextFile(AFilename, text)) return;
+    }
+    written = generation;
 }
 
 void TSysProcMonThread::LoadThreadTexts(std::uint32_t APID, const std::wstring& AFilename, bool) {

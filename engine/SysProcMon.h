@@ -1,6 +1,6 @@
 #pragma once
-// The process monitor thread: every interval one pass of the process sampler (core/process/ProcessSampler.h) under
-// the engine lock, then OnInterval on the UI thread and, at the end of a sample period, OnSample on the
+// The process monitor thread: every interval one pass of the process sampler (core/process/ProcessSampler.h)
+// under the engine lock, then OnInterval on the UI thread and, at the end of a sample period, OnSample on the
 // monitor thread. The first pass only lays down the baselines of every figure and raises no event.
 //
 // Every public routine takes the engine lock and hands out copies. A record copy shares the engine's
@@ -18,6 +18,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vantora {
@@ -93,6 +94,9 @@ public:
     std::uint8_t GetBatteryStatus() const;
     std::uint8_t GetBatteryRemaining() const;
     std::uint32_t GetBatterySecondsRemaining() const;
+    // The machine-wide memory and object figures of the last pass: one call to the system per pass, however
+    // many figures are read from it and by whom.
+    TSystemPerformance GetSystemPerformance() const;
     // A copy of the program's own record; an empty record before the first pass.
     TProcessRecord GetCurrentProcess() const;
     std::size_t GetRecordCount() const;
@@ -127,7 +131,8 @@ public:
     std::wstring GetThreadText(std::uint32_t AID) const;
     void RemoveThreadText(std::uint32_t AID);
     // Writes the texts to AFilename (ANSI code page, CR LF), trying once more after 100 ms; nothing once the
-    // thread is terminating. The engine lock is recursive, so ANoLock only tells that the caller holds it.
+    // thread is terminating. Concurrent saves are ordered: an older text never replaces a newer one that
+    // another save has written. The engine lock is recursive, so ANoLock only tells that the caller holds it.
     void SaveThreadTexts(const std::wstring& AFilename, bool ANoLock = false);
     // Gives the threads of APID's record the non-empty texts the file holds for their ids.
     void LoadThreadTexts(std::uint32_t APID, const std::wstring& AFilename, bool ANoLock = false);
@@ -160,6 +165,12 @@ private:
     TSysProcMonNotifyEvent FOnInterval;
     TSysProcMonSampleEvent FOnSample;
     TPassOutcome FOutcome;
+    // Each save of the thread texts takes a generation with its text under FLock; the writes run under
+    // FTextFileLock (not the engine lock: no pass waits for a disk), and each file remembers the generation
+    // it holds, so a save that lost the race to a newer text leaves the file alone.
+    std::uint64_t FTextGeneration = 0;
+    std::mutex FTextFileLock;
+    std::unordered_map<std::wstring, std::uint64_t> FTextWritten;
     TMonitorLoop FLoop; // last: its thread uses everything above
 };
 

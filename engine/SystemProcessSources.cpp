@@ -75,6 +75,7 @@ public:
     std::uint64_t UsedPhysicalMemory() override {
         return static_cast<std::uint64_t>(TSystemValues::UsedPhysMemory());
     }
+    TSystemPerformance Performance() override { return TSystemValues::Performance(); }
     TDateTime BootTime() override { return TSystemValues::BootTime(); }
     std::wstring OSName() override { return OperatingSystemName(); }
 

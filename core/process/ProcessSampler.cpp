@@ -220,7 +220,10 @@ void TProcessSampler::RefreshData() {
     FMaxCPU = FMaxMem = FMaxIO = 0;
     FTotalPPB = FTotalWS = 0;
     FPS = FFigures.PowerStatus();
-    if (Options.PerformanceMeasuring) UpdateSystemFigures();
+    if (Options.PerformanceMeasuring) {
+        FPerformance = FFigures.Performance();
+        UpdateSystemFigures();
+    }
     if (!FSnapshot.Take()) return;
     const TSnapshotView& view = FSnapshot.View();
     ++FPassNumber;
@@ -235,7 +238,9 @@ void TProcessSampler::RefreshData() {
     RemoveEnded();
     if (Options.PerformanceMeasuring) {
         UpdateMachineUsage();
-        FMemory.Update(static_cast<double>(FFigures.UsedPhysicalMemory()));
+        // The pass's performance reading has the physical memory already: no second call for it.
+        FMemory.Update(FPerformance.Valid ? static_cast<double>(FPerformance.PhysicalUsed())
+                                          : static_cast<double>(FFigures.UsedPhysicalMemory()));
     }
 
     // Every kAffinityTurnPasses-th pass one kept record has its affinity read again, in list order.

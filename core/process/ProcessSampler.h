@@ -113,6 +113,8 @@ public:
     const TSample& CPUMaxClock() const noexcept { return FCPUMaxClock; }
     const TCPUData& CPUData() const noexcept { return FCPUData; }
     const TPowerStatus& PowerStatus() const noexcept { return FPS; }
+    // The machine-wide memory and object figures, read once per pass (while performance is measured).
+    const TSystemPerformance& SystemPerformance() const noexcept { return FPerformance; }
     std::uint32_t CPUCount() const noexcept { return FCPUCount; }
     std::uint32_t CPUCoreCount() const noexcept { return FCPUCoreCount; }
     std::uint32_t CPUPackageCount() const noexcept { return FCPUPackageCount; }
@@ -171,6 +173,7 @@ private:
     TSamples FCPUIdle, FCPUKernel, FCPUUser;
     TCPUData FCPUData;
     TPowerStatus FPS;
+    TSystemPerformance FPerformance;
     std::uint32_t FCPUCount = 1, FCPUCoreCount = 0, FCPUPackageCount = 0;
 
     // Scratch buffers of the system queries, sized once.

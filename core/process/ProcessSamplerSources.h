@@ -3,6 +3,7 @@
 // machine-wide processor, memory and power figures with the clock, and the per-process work of filling a
 // record (the first-sight evaluation and the queries through the process handle). The engine plugs in the
 // system's implementations; tests plug in fakes and drive passes deterministically.
+#include "core/performance/SystemPerformance.h"
 #include "core/text/DateTime.h"
 #include "core/process/ProcessRecord.h"
 #include "core/process/ProcessSnapshotView.h"
@@ -69,6 +70,8 @@ public:
     virtual TPowerStatus PowerStatus() = 0;
     // Physical memory in use, bytes.
     virtual std::uint64_t UsedPhysicalMemory() = 0;
+    // The machine-wide memory and object figures, one call to the system.
+    virtual TSystemPerformance Performance() = 0;
     virtual TDateTime BootTime() = 0;
     // Product and edition of the operating system, with " SP n" when a service pack is installed.
     virtual std::wstring OSName() = 0;

@@ -81,18 +81,28 @@ void TLayoutManager::Restore(const void* component) {
     if (i >= 0) FList[static_cast<std::size_t>(i)]->Restore();
 }
 
-void TLayoutManager::Save() {
-    if (FRO || FRestoring) return;
-    Raise(OnBeforeSave);
-    for (std::size_t i = 0; i < FList.size(); ++i)
-        FList[i]->Save();
-    FValues->Save();
+std::optional<TSettingsSaveError> TLayoutManager::Save() {
+    if (FRO || FRestoring) return std::nullopt;
+    std::optional<TSettingsSaveError> error;
+    {
+        // Every registration closes the storage after its part; one write for all of them, not one each.
+        TStorageBatch batch(FStorage.get());
+        Raise(OnBeforeSave);
+        for (std::size_t i = 0; i < FList.size(); ++i)
+            FList[i]->Save();
+        FValues->Save();
+        error = batch.End();
+    }
     Raise(OnAfterSave);
+    return error;
 }
 
-void TLayoutManager::Save(const void* component) {
+std::optional<TSettingsSaveError> TLayoutManager::Save(const void* component) {
     const int i = FindComponent(component);
-    if (!FRO && i >= 0) FList[static_cast<std::size_t>(i)]->Save();
+    if (FRO || i < 0) return std::nullopt;
+    TStorageBatch batch(FStorage.get());
+    FList[static_cast<std::size_t>(i)]->Save();
+    return batch.End();
 }
 
 TLayoutManagerVariant TLayoutManager::ReadSavedProp(std::wstring_view section, std::wstring_view name,

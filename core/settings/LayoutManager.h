@@ -5,6 +5,7 @@
 #include "core/settings/LayoutManagerValue.h"
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,10 +82,11 @@ public:
     void Restore();
     void Restore(const void* component);
     // The same for saving; nothing while ReadOnly, and nothing while Restore runs (a save set off by changes
-    // a restore makes is dropped).
-    void Save();
+    // a restore makes is dropped). The file is written once, at the end; when that fails the changes stay
+    // pending in the storage for the next save, and the failure comes back for the window to show.
+    std::optional<TSettingsSaveError> Save();
     // Nothing while ReadOnly.
-    void Save(const void* component);
+    std::optional<TSettingsSaveError> Save(const void* component);
 
     bool ReadOnly() const noexcept { return FRO; }
     void SetReadOnly(bool value) noexcept { FRO = value; }

@@ -9,14 +9,16 @@ TLayoutManagerINIStorage::TLayoutManagerINIStorage(std::shared_ptr<ISettingsFile
     : FFiles(std::move(files)), FAnsi(std::move(ansi)) {}
 
 TLayoutManagerINIStorage::~TLayoutManagerINIStorage() {
-    Close();
+    CloseNow();
 }
 
 void TLayoutManagerINIStorage::SetFileName(const std::wstring& fileName) {
     if (fileName == FFileName) return;
-    // Close before taking the new name: the changes made so far belong to the old file.
+    // Close before taking the new name: the changes made so far belong to the old file, and are dropped when
+    // they cannot be written there.
     const bool wasOpened = GetOpened();
-    Close();
+    if (!CloseNow()) Discard();
+    FSaveError.reset();
     FFileName = fileName;
     if (wasOpened) Open(true);
 }
@@ -33,26 +35,66 @@ void TLayoutManagerINIStorage::SetOpened(bool value) {
 }
 
 void TLayoutManagerINIStorage::Open(bool readOnly) {
-    if (FStorage || FFileName.empty()) return;
+    if (FFileName.empty()) return;
+    if (FStorage) {
+        // A document kept from a failed write stays; one opened while the file could not be read tries the
+        // file again at the start of every batch.
+        if (FLoadFailure) Reload(false);
+        return;
+    }
     if (!readOnly) FFiles->CreateParentFolders(FFileName);
     std::string bytes;
     const TFileResult read = FFiles->ReadWhole(FFileName, bytes);
-    FLoadFailure.reset();
     if (read == TFileResult::frOk)
         FStorage.emplace(DecodeTextFile(bytes, *FAnsi));
     else
         FStorage.emplace();
     // A file that exists but cannot be read now (held by another program, no access) reads as defaults,
     // and what is written meanwhile never replaces it.
-    if (read != TFileResult::frOk && read != TFileResult::frNotFound) FLoadFailure = read;
+    if (read != TFileResult::frOk && read != TFileResult::frNotFound)
+        FLoadFailure = TSettingsSaveError{FFileName, read, FFiles->LastErrorMessage()};
+}
+
+bool TLayoutManagerINIStorage::Reload(bool wait) {
+    std::string bytes;
+    const TFileResult read =
+        wait ? LoadSettingsFile(*FFiles, FFileName, bytes) : FFiles->ReadWhole(FFileName, bytes);
+    if (read != TFileResult::frOk && read != TFileResult::frNotFound) {
+        FLoadFailure = TSettingsSaveError{FFileName, read, FFiles->LastErrorMessage()};
+        return false;
+    }
+    FStorage.emplace(read == TFileResult::frOk ? TIniDocument(DecodeTextFile(bytes, *FAnsi))
+                                               : TIniDocument());
+    for (const TEdit& edit : FEdits)
+        edit(*FStorage);
+    FEdits.clear();
+    FLoadFailure.reset();
+    return true;
+}
+
+bool TLayoutManagerINIStorage::Pending() const {
+    return FStorage && (FStorage->Modified() || !FEdits.empty());
 }
 
 bool TLayoutManagerINIStorage::Close() {
-    if (!FStorage) return true;
-    const bool ok = !FStorage->Modified() || WriteDocument();
+    return FBatchDepth > 0 || CloseNow();
+}
+
+bool TLayoutManagerINIStorage::EndBatch() {
+    if (FBatchDepth > 0 && --FBatchDepth > 0) return true;
+    return CloseNow();
+}
+
+bool TLayoutManagerINIStorage::CloseNow() {
+    if (Pending() && !WriteDocument()) return false;
+    Discard();
+    return true;
+}
+
+void TLayoutManagerINIStorage::Discard() {
     FStorage.reset();
     FLoadFailure.reset();
-    return ok;
+    FEdits.clear();
 }
 
 bool TLayoutManagerINIStorage::Save() {
@@ -60,21 +102,33 @@ bool TLayoutManagerINIStorage::Save() {
 }
 
 bool TLayoutManagerINIStorage::WriteDocument() {
-    if (FLoadFailure) {
-        FLastWrite = *FLoadFailure;
+    if (FLoadFailure && !Reload(true)) {
+        FLastWrite = FLoadFailure->Result;
+        FSaveError = FLoadFailure;
         return false;
     }
     // The folder may have gone, or the storage was opened read-only before the first write.
     FFiles->CreateParentFolders(FFileName);
     FLastWrite = SaveSettingsFile(*FFiles, FFileName, EncodeTextFile(FStorage->Text()));
-    if (FLastWrite != TFileResult::frOk) return false;
+    if (FLastWrite != TFileResult::frOk) {
+        FSaveError = TSettingsSaveError{FFileName, FLastWrite, FFiles->LastErrorMessage()};
+        return false;
+    }
     FStorage->ClearModified();
+    FSaveError.reset();
     return true;
 }
 
 TIniDocument* TLayoutManagerINIStorage::Document(bool forWriting) {
     if (!GetOpened()) Open(!forWriting);
     return FStorage ? &*FStorage : nullptr;
+}
+
+void TLayoutManagerINIStorage::Edit(bool forWriting, TEdit edit) {
+    TIniDocument* doc = Document(forWriting);
+    if (!doc) return;
+    edit(*doc);
+    if (FLoadFailure) FEdits.push_back(std::move(edit));
 }
 
 const std::wstring* TLayoutManagerINIStorage::Find(std::wstring_view section, std::wstring_view name) {
@@ -95,7 +149,8 @@ bool TLayoutManagerINIStorage::ValueExists(std::wstring_view section, std::wstri
 
 void TLayoutManagerINIStorage::WriteString(std::wstring_view section, std::wstring_view name,
                                            std::wstring_view value) {
-    if (TIniDocument* doc = Document(true)) doc->Write(section, name, value);
+    Edit(true, [s = std::wstring(section), n = std::wstring(name),
+                v = std::wstring(value)](TIniDocument& doc) { doc.Write(s, n, v); });
 }
 
 void TLayoutManagerINIStorage::WriteInteger(std::wstring_view section, std::wstring_view name,
@@ -152,11 +207,12 @@ void TLayoutManagerINIStorage::ReadSection(std::wstring_view section, std::vecto
 }
 
 void TLayoutManagerINIStorage::DeleteSection(std::wstring_view section, bool anyOccurrence) {
-    TIniDocument* doc = Document(false);
-    if (doc && anyOccurrence)
-        doc->EraseSectionsStartingWith(section);
-    else if (doc)
-        doc->EraseSection(section);
+    Edit(false, [s = std::wstring(section), anyOccurrence](TIniDocument& doc) {
+        if (anyOccurrence)
+            doc.EraseSectionsStartingWith(s);
+        else
+            doc.EraseSection(s);
+    });
 }
 
 void TLayoutManagerINIStorage::DeleteSectionValues(std::wstring_view section) {
@@ -164,7 +220,8 @@ void TLayoutManagerINIStorage::DeleteSectionValues(std::wstring_view section) {
 }
 
 void TLayoutManagerINIStorage::DeleteValue(std::wstring_view section, std::wstring_view name) {
-    if (TIniDocument* doc = Document(false)) doc->EraseValue(section, name);
+    Edit(false,
+         [s = std::wstring(section), n = std::wstring(name)](TIniDocument& doc) { doc.EraseValue(s, n); });
 }
 
 } // namespace vantora

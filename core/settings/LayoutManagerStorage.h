@@ -5,6 +5,7 @@
 #include "core/settings/IniDocument.h"
 #include "core/settings/SettingsFileSystem.h"
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,11 +39,19 @@ public:
     virtual void DeleteSection(std::wstring_view section, bool anyOccurrence) = 0;
     virtual void DeleteSectionValues(std::wstring_view section) = 0;
     virtual void DeleteValue(std::wstring_view section, std::wstring_view name) = 0;
-    // Writes the document to the file now. False when it could not be written; the old file is then intact.
+    // Writes the document to the file now. False when it could not be written: the old file is then intact,
+    // and the changes stay pending in the document (still marked changed) for the next write.
     virtual bool Save() = 0;
     virtual void Open(bool readOnly) = 0;
-    // Drops the document, writing it first when it was changed. False when that write failed.
+    // Drops the document, writing it first when it was changed. False when that write failed: the document
+    // is then kept with its changes, and the next Save or Close writes them all.
     virtual bool Close() = 0;
+    // A batch of saves is written once: until the matching EndBatch, Close keeps the document and writes
+    // nothing. The end of the outermost batch closes the storage and returns what Close returned.
+    virtual void BeginBatch() = 0;
+    virtual bool EndBatch() = 0;
+    // Why the last write failed, while its changes are still pending; nothing once a write went through.
+    virtual std::optional<TSettingsSaveError> SaveError() const = 0;
 };
 
 // Closes a storage when a batch of reads or writes ends, also when one of them throws.
@@ -57,8 +66,32 @@ private:
     ILayoutManagerStorage& FStorage;
 };
 
+// Holds a storage in one batch for a whole save, so that it is written once; the batch ends with End, or
+// when the holder goes away (also when a save throws).
+class TStorageBatch {
+public:
+    explicit TStorageBatch(ILayoutManagerStorage* storage) : FStorage(storage) {
+        if (FStorage) FStorage->BeginBatch();
+    }
+    ~TStorageBatch() { End(); }
+    TStorageBatch(const TStorageBatch&) = delete;
+    TStorageBatch& operator=(const TStorageBatch&) = delete;
+
+    // Ends the batch: the failure when it was the outermost batch and its write failed.
+    std::optional<TSettingsSaveError> End() {
+        ILayoutManagerStorage* storage = FStorage;
+        FStorage = nullptr;
+        if (!storage || storage->EndBatch()) return std::nullopt;
+        return storage->SaveError();
+    }
+
+private:
+    ILayoutManagerStorage* FStorage;
+};
+
 // The storage on an INI file. The file is loaded whole when the storage opens (implicitly, by any read or
-// write) and written back whole, when something changed, as the storage closes: it is never held open.
+// write) and written back whole, when something changed, as the storage closes: it is never held open. A
+// write that fails keeps the document with its changes, so none is lost while another program holds the file.
 class TLayoutManagerINIStorage final : public ILayoutManagerStorage {
 public:
     explicit TLayoutManagerINIStorage(
@@ -96,22 +129,39 @@ public:
     bool Save() override;
     void Open(bool readOnly) override;
     bool Close() override;
+    void BeginBatch() override { ++FBatchDepth; }
+    bool EndBatch() override;
+    std::optional<TSettingsSaveError> SaveError() const override { return FSaveError; }
 
 private:
+    using TEdit = std::function<void(TIniDocument&)>;
+
     // The document, opened read-only or for writing when it is not yet; nullptr without a file name.
     TIniDocument* Document(bool forWriting);
     // The stored text of an entry, or nullptr.
     const std::wstring* Find(std::wstring_view section, std::wstring_view name);
+    // Applies edit to the document, and keeps it while the document stands for nothing on disk.
+    void Edit(bool forWriting, TEdit edit);
+    bool Pending() const;
+    // Reads the file again for a document opened while it could not be read, and applies the edits made
+    // since; false while it still cannot be read. With wait, a file another program holds is waited for.
+    bool Reload(bool wait);
     bool WriteDocument();
+    // Close whatever batch is open.
+    bool CloseNow();
+    void Discard();
 
     std::shared_ptr<ISettingsFileSystem> FFiles;
     std::shared_ptr<const IAnsiCodePage> FAnsi;
     std::optional<TIniDocument> FStorage;
     // Set when the file exists but could not be read: the document then stands for nothing on disk and is
-    // never written over the file.
-    std::optional<TFileResult> FLoadFailure;
+    // never written over the file; its edits are kept in FEdits and applied to the file once it reads.
+    std::optional<TSettingsSaveError> FLoadFailure;
+    std::vector<TEdit> FEdits;
+    std::optional<TSettingsSaveError> FSaveError;
     std::wstring FFileName;
     TFileResult FLastWrite = TFileResult::frOk;
+    int FBatchDepth = 0;
 };
 
 } // namespace vantora

@@ -49,11 +49,12 @@ void TLayoutManagerValue::Assign(const TLayoutManagerValue& source) {
     FKey = source.FKey;
 }
 
-void TLayoutManagerValue::Save() {
+std::optional<TSettingsSaveError> TLayoutManagerValue::Save() {
     const auto storage = FCollection ? FCollection->Storage() : nullptr;
-    if (!storage) return;
-    TStorageCloser close(*storage);
+    if (!storage) return std::nullopt;
+    TStorageBatch batch(storage.get());
     SaveTo(*storage);
+    return batch.End();
 }
 
 void TLayoutManagerValue::Restore() {
@@ -182,14 +183,15 @@ std::shared_ptr<ILayoutManagerStorage> TLayoutManagerValues::Storage() const {
     return FLayoutManager ? FLayoutManager->Storage() : nullptr;
 }
 
-void TLayoutManagerValues::Save() {
+std::optional<TSettingsSaveError> TLayoutManagerValues::Save() {
     const auto storage = Storage();
-    if (!storage) return;
+    if (!storage) return std::nullopt;
     // One write of the file for the whole store, not one per value: each write replaces the whole file and
     // flushes it to disk.
-    TStorageCloser close(*storage);
+    TStorageBatch batch(storage.get());
     for (const auto& item : FItems)
         item->SaveTo(*storage);
+    return batch.End();
 }
 
 void TLayoutManagerValues::Restore() {

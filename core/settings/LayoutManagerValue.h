@@ -6,6 +6,7 @@
 #include "core/settings/LayoutManagerStorage.h"
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -55,7 +56,8 @@ public:
     TLayoutManagerValues* Collection() const noexcept { return FCollection; }
 
     // Save or restore this value alone; the storage is closed afterwards (and the file written if changed).
-    virtual void Save();
+    // Save gives back the failure of that write (the change then stays pending in the storage).
+    virtual std::optional<TSettingsSaveError> Save();
     virtual void Restore();
 
 private:
@@ -113,7 +115,8 @@ public:
     void Clear() { FItems.clear(); }
 
     // Every item in index order, as one batch: the storage is closed (and the file written) once at the end.
-    virtual void Save();
+    // Save gives back the failure of that write (the changes then stay pending in the storage).
+    virtual std::optional<TSettingsSaveError> Save();
     virtual void Restore();
 
 private:

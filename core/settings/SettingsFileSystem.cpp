@@ -1,5 +1,7 @@
 #include "core/settings/SettingsFileSystem.h"
+#include "core/text/Utf8.h"
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -22,6 +24,25 @@ TFileResult SaveSettingsFile(ISettingsFileSystem& files, const std::wstring& pat
     return TFileResult::frBusy;
 }
 
+TFileResult LoadSettingsFile(ISettingsFileSystem& files, const std::wstring& path, std::string& bytes,
+                             int attempts, std::chrono::milliseconds step) {
+    TFileResult result = TFileResult::frBusy;
+    for (int i = 0; i < attempts && result == TFileResult::frBusy; ++i) {
+        if (i > 0) files.Wait(step);
+        result = files.ReadWhole(path, bytes);
+    }
+    return result;
+}
+
+TFileResult TStdSettingsFileSystem::Fail(std::error_code error, TFileResult result) {
+    FLastError = error ? error : std::error_code(EIO, std::generic_category());
+    return result;
+}
+
+std::wstring TStdSettingsFileSystem::LastErrorMessage() {
+    return FLastError ? WideFromUtf8(FLastError.message()) : std::wstring();
+}
+
 bool TStdSettingsFileSystem::FileExists(const std::wstring& path) {
     std::error_code ec;
     return fs::is_regular_file(fs::path(path), ec);
@@ -29,16 +50,19 @@ bool TStdSettingsFileSystem::FileExists(const std::wstring& path) {
 
 TFileResult TStdSettingsFileSystem::ProbeFile(const std::wstring& path) {
     if (!FileExists(path)) return TFileResult::frNotFound;
+    errno = 0;
     std::ifstream in(fs::path(path), std::ios::binary);
-    return in ? TFileResult::frOk : TFileResult::frFailed;
+    return in ? TFileResult::frOk
+              : Fail(std::error_code(errno, std::generic_category()), TFileResult::frFailed);
 }
 
 TFileResult TStdSettingsFileSystem::ReadWhole(const std::wstring& path, std::string& bytes) {
     if (!FileExists(path)) return TFileResult::frNotFound;
+    errno = 0;
     std::ifstream in(fs::path(path), std::ios::binary);
-    if (!in) return TFileResult::frFailed;
+    if (!in) return Fail(std::error_code(errno, std::generic_category()), TFileResult::frFailed);
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return TFileResult::frFailed;
+    if (in.bad()) return Fail(std::error_code(errno, std::generic_category()), TFileResult::frFailed);
     bytes = std::move(data);
     return TFileResult::frOk;
 }
@@ -59,15 +83,17 @@ TFileResult TStdSettingsFileSystem::WriteWhole(const std::wstring& path, std::st
     do {
         temp = path + L"." + std::to_wstring(++counter) + L".tmp";
     } while (fs::exists(fs::path(temp), ec));
+    errno = 0;
     if (!WriteTemporary(temp, bytes)) {
+        const std::error_code error(errno, std::generic_category());
         fs::remove(fs::path(temp), ec);
-        return TFileResult::frFailed;
+        return Fail(error, TFileResult::frFailed);
     }
     fs::rename(fs::path(temp), fs::path(path), ec);
     if (ec) {
         std::error_code ignored;
         fs::remove(fs::path(temp), ignored);
-        return TFileResult::frFailed;
+        return Fail(ec, TFileResult::frFailed);
     }
     return TFileResult::frOk;
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace vantora {
 
@@ -12,6 +13,14 @@ enum class TFileResult {
     frNotFound, // the file does not exist
     frBusy,     // another program holds the file so that it cannot be read or replaced now
     frFailed,   // anything else: no access, disk full, bad path ...
+};
+
+// A settings file that could not be written: its name, how the write failed and the system's words for why
+// ("The process cannot access the file because it is being used by another process.").
+struct TSettingsSaveError {
+    std::wstring FileName;
+    TFileResult Result = TFileResult::frFailed;
+    std::wstring Message;
 };
 
 class ISettingsFileSystem {
@@ -30,11 +39,17 @@ public:
     virtual TFileResult WriteWhole(const std::wstring& path, std::string_view bytes) = 0;
     // Sleeps between attempts on a busy file (tests hand in one that does not wait).
     virtual void Wait(std::chrono::milliseconds time) = 0;
+    // The system's message for the last call on this object that failed; empty when it gave none.
+    virtual std::wstring LastErrorMessage() = 0;
 };
 
 // Writes the settings file through fs, waiting while another program holds it: up to attempts tries spaced
 // by step (3 s in 100 ms steps by default), then the save fails with frBusy and the old file stays.
 TFileResult SaveSettingsFile(ISettingsFileSystem& fs, const std::wstring& path, std::string_view bytes,
+                             int attempts = 30,
+                             std::chrono::milliseconds step = std::chrono::milliseconds(100));
+// Reads the settings file through fs with the same bounded wait while another program holds it.
+TFileResult LoadSettingsFile(ISettingsFileSystem& fs, const std::wstring& path, std::string& bytes,
                              int attempts = 30,
                              std::chrono::milliseconds step = std::chrono::milliseconds(100));
 
@@ -49,11 +64,17 @@ public:
     bool CreateParentFolders(const std::wstring& path) override;
     TFileResult WriteWhole(const std::wstring& path, std::string_view bytes) override;
     void Wait(std::chrono::milliseconds time) override;
+    std::wstring LastErrorMessage() override;
 
 protected:
     // Writes the whole temporary file and flushes it; false on any failure. Tests override it to fail half
     // way.
     virtual bool WriteTemporary(const std::wstring& tempPath, std::string_view bytes);
+
+private:
+    TFileResult Fail(std::error_code error, TFileResult result);
+
+    std::error_code FLastError;
 };
 
 } // namespace vantora

@@ -1,5 +1,6 @@
 #include "platform/files/TextFileIO.h"
 #include "platform/base/UniqueHandle.h"
+#include <atomic>
 #include <string>
 
 namespace vantora {
@@ -57,9 +58,14 @@ bool WriteAnsiTextFile(const std::wstring& APath, std::wstring_view AText) {
         ::WideCharToMultiByte(CP_ACP, 0, AText.data(), static_cast<int>(AText.size()), bytes.data(), n,
                               nullptr, nullptr);
     }
-    const std::wstring temp = APath + L".tmp~";
+    // A name of its own for every write: two writers of one file (threads of this process, or another
+    // instance) never write into, or move away, each other's temporary file.
+    static std::atomic<unsigned> counter{0};
+    const std::wstring temp = APath + L"." + std::to_wstring(::GetCurrentProcessId()) + L"." +
+                              std::to_wstring(::GetCurrentThreadId()) + L"." + std::to_wstring(++counter) +
+                              L".tmp~";
     {
-        TKernelHandle file(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+        TKernelHandle file(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                          FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file) return false;
         DWORD written = 0;

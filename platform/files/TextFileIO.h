@@ -11,8 +11,10 @@ namespace vantora {
 // Nothing when the file cannot be read.
 std::optional<std::wstring> ReadTextFile(const std::wstring& APath);
 
-// Writes AText in the ANSI code page without a mark into a temporary file beside APath and puts it in
-// APath's place in one step; false (and APath as it was) when anything fails.
+// Writes AText in the ANSI code page without a mark into a temporary file beside APath (named after the
+// process, the thread and a counter, so concurrent writers never share one) and puts it in APath's place in
+// one step; false (and APath as it was, no temporary left) when anything fails. Which of two concurrent
+// writes of one file ends up in it is the caller's to order.
 bool WriteAnsiTextFile(const std::wstring& APath, std::wstring_view AText);
 
 } // namespace vantora

@@ -167,41 +167,29 @@ std::int64_t TSystemValues::InstalledMemory() {
     return InstalledMemoryFor(TotalPhysMemory());
 }
 
-std::int64_t TSystemValues::CurrentCommitCharge() {
-    if (const auto p = PerformanceInfo()) return Pages(p->CommitTotal, p->PageSize);
-    const auto s = MemoryStatus();
-    return s ? static_cast<std::int64_t>(s->ullTotalPageFile - s->ullAvailPageFile) : 0;
-}
-
-std::int64_t TSystemValues::LimitCommitCharge() {
-    if (const auto p = PerformanceInfo()) return Pages(p->CommitLimit, p->PageSize);
-    const auto s = MemoryStatus();
-    return s ? static_cast<std::int64_t>(s->ullTotalPageFile) : 0;
-}
-
-std::int64_t TSystemValues::PagedPool() {
-    const auto p = PerformanceInfo();
-    return p ? Pages(p->KernelPaged, p->PageSize) : 0;
-}
-
-std::int64_t TSystemValues::NonPagedPool() {
-    const auto p = PerformanceInfo();
-    return p ? Pages(p->KernelNonpaged, p->PageSize) : 0;
-}
-
-std::uint32_t TSystemValues::ProcessCount() {
-    const auto p = PerformanceInfo();
-    return p ? p->ProcessCount : 0;
-}
-
-std::uint32_t TSystemValues::ThreadCount() {
-    const auto p = PerformanceInfo();
-    return p ? p->ThreadCount : 0;
-}
-
-std::uint32_t TSystemValues::HandleCount() {
-    const auto p = PerformanceInfo();
-    return p ? p->HandleCount : 0;
+TSystemPerformance TSystemValues::Performance() {
+    TSystemPerformance r;
+    if (const auto p = PerformanceInfo()) {
+        r.Valid = true;
+        r.CommitTotal = Pages(p->CommitTotal, p->PageSize);
+        r.CommitLimit = Pages(p->CommitLimit, p->PageSize);
+        r.CommitPeak = Pages(p->CommitPeak, p->PageSize);
+        r.PhysicalTotal = Pages(p->PhysicalTotal, p->PageSize);
+        r.PhysicalAvailable = Pages(p->PhysicalAvailable, p->PageSize);
+        r.SystemCache = Pages(p->SystemCache, p->PageSize);
+        r.KernelTotal = Pages(p->KernelTotal, p->PageSize);
+        r.KernelPaged = Pages(p->KernelPaged, p->PageSize);
+        r.KernelNonpaged = Pages(p->KernelNonpaged, p->PageSize);
+        r.HandleCount = p->HandleCount;
+        r.ProcessCount = p->ProcessCount;
+        r.ThreadCount = p->ThreadCount;
+    } else if (const auto s = MemoryStatus()) {
+        r.CommitTotal = static_cast<std::int64_t>(s->ullTotalPageFile - s->ullAvailPageFile);
+        r.CommitLimit = static_cast<std::int64_t>(s->ullTotalPageFile);
+        r.PhysicalTotal = static_cast<std::int64_t>(s->ullTotalPhys);
+        r.PhysicalAvailable = static_cast<std::int64_t>(s->ullAvailPhys);
+    }
+    return r;
 }
 
 std::int64_t TSystemValues::TotalPageFile() {

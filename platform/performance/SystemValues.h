@@ -3,6 +3,7 @@
 // disk space, processors, boot and last shutdown times, the program's session and the GUI handle quotas.
 // Stateless apart from the page-file cache, safe on any thread; every routine gives 0 (or an empty text)
 // when its queries fail.
+#include "core/performance/SystemPerformance.h"
 #include "core/text/DateTime.h"
 #include <cstdint>
 #include <string>
@@ -16,14 +17,12 @@ struct TSystemValues {
     static std::int64_t UsedPhysMemory();
     // Physical memory rounded up to whole GiB, at least 1 GiB.
     static std::int64_t InstalledMemory();
-    // From the performance information, else from the memory status's page-file figures.
-    static std::int64_t CurrentCommitCharge();
-    static std::int64_t LimitCommitCharge();
-    static std::int64_t PagedPool();
-    static std::int64_t NonPagedPool();
-    static std::uint32_t ProcessCount();
-    static std::uint32_t ThreadCount();
-    static std::uint32_t HandleCount();
+    // Commit charge, kernel pools and object counts with the physical memory, all from one call of the
+    // performance information (about 3 ms under Wine, where each call is a round trip to the server); the
+    // commit charge falls back to the memory status's page-file figures when that call fails. Read it once
+    // and take every figure from the copy: the process monitor reads it once per pass for all its readers
+    // (TSysProcMonThread::GetSystemPerformance).
+    static TSystemPerformance Performance();
     // Size on disk of the first page file, and that minus its current use.
     static std::int64_t TotalPageFile();
     static std::int64_t FreePageFile();

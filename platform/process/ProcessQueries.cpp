@@ -21,6 +21,12 @@ std::optional<std::uint32_t> ProcessBitness(HANDLE process) {
     return wow ? 32u : 64u;
 }
 
+std::optional<std::uint64_t> ProcessCreationTime(HANDLE process) {
+    FILETIME created, exited, kernel, user;
+    if (!process || !::GetProcessTimes(process, &created, &exited, &kernel, &user)) return std::nullopt;
+    return (std::uint64_t(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
 std::optional<std::wstring> ProcessImagePath(HANDLE process) {
     using TQuery = BOOL(WINAPI*)(HANDLE, DWORD, LPWSTR, PDWORD);
     static const auto query = BindSystemFunction<TQuery>(L"kernel32.dll", "QueryFullProcessImageNameW");

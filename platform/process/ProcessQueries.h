@@ -12,6 +12,8 @@ namespace vantora {
 
 // 32 for a process under WOW64, else 64 (asked on 64-bit Windows only; 32 on 32-bit Windows).
 std::optional<std::uint32_t> ProcessBitness(HANDLE process);
+// When the process was created: a file time (UTC, 100-ns units since 1601).
+std::optional<std::uint64_t> ProcessCreationTime(HANDLE process);
 // The Win32 path of the image (QueryFullProcessImageNameW).
 std::optional<std::wstring> ProcessImagePath(HANDLE process);
 // The image path as the kernel names it ("\Device\HarddiskVolume3\..." or "\??\C:\..."), trimmed.

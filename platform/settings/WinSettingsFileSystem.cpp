@@ -1,4 +1,5 @@
 #include "platform/settings/WinSettingsFileSystem.h"
+#include "platform/base/ErrorText.h"
 #include "platform/base/UniqueHandle.h"
 #include <atomic>
 
@@ -49,23 +50,37 @@ bool TWinSettingsFileSystem::FileExists(const std::wstring& path) {
     return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+TFileResult TWinSettingsFileSystem::Fail(DWORD error, TFileResult result) {
+    FLastError = error;
+    ::SetLastError(error);
+    return result;
+}
+
+TFileResult TWinSettingsFileSystem::Fail(DWORD error) {
+    return Fail(error, ResultOf(error));
+}
+
+std::wstring TWinSettingsFileSystem::LastErrorMessage() {
+    return FLastError == ERROR_SUCCESS ? std::wstring() : ErrorText(FLastError);
+}
+
 TFileResult TWinSettingsFileSystem::ProbeFile(const std::wstring& path) {
-    return OpenForReading(path) ? TFileResult::frOk : ResultOf(::GetLastError());
+    return OpenForReading(path) ? TFileResult::frOk : Fail(::GetLastError());
 }
 
 TFileResult TWinSettingsFileSystem::ReadWhole(const std::wstring& path, std::string& bytes) {
     TKernelHandle file = OpenForReading(path);
-    if (!file) return ResultOf(::GetLastError());
+    if (!file) return Fail(::GetLastError());
     LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.Get(), &size)) return Fail(::GetLastError(), TFileResult::frFailed);
     // A settings file is small; anything beyond 1 GiB is not one and is not loaded whole.
-    if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart > (1LL << 30)) return TFileResult::frFailed;
+    if (size.QuadPart > (1LL << 30)) return Fail(ERROR_FILE_TOO_LARGE, TFileResult::frFailed);
     std::string data(static_cast<std::size_t>(size.QuadPart), '\0');
     std::size_t done = 0;
     while (done < data.size()) {
         DWORD read = 0;
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 20));
-        if (!::ReadFile(file.Get(), data.data() + done, chunk, &read, nullptr))
-            return ResultOf(::GetLastError());
+        if (!::ReadFile(file.Get(), data.data() + done, chunk, &read, nullptr)) return Fail(::GetLastError());
         if (read == 0) break; // shorter than it was a moment ago
         done += read;
     }
@@ -97,10 +112,15 @@ TFileResult TWinSettingsFileSystem::WriteWhole(const std::wstring& path, std::st
     {
         TKernelHandle file(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                          FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file)
-            return ResultOf(::GetLastError()) == TFileResult::frBusy ? TFileResult::frBusy
-                                                                     : TFileResult::frFailed;
-        if (!WriteAll(file.Get(), bytes) || !::FlushFileBuffers(file.Get())) error = ::GetLastError();
+        if (!file) {
+            const DWORD openError = ::GetLastError();
+            return Fail(openError, ResultOf(openError) == TFileResult::frBusy ? TFileResult::frBusy
+                                                                              : TFileResult::frFailed);
+        }
+        if (!WriteAll(file.Get(), bytes) || !::FlushFileBuffers(file.Get())) {
+            error = ::GetLastError();
+            if (error == ERROR_SUCCESS) error = ERROR_WRITE_FAULT; // a write that took nothing
+        }
     }
     if (error == ERROR_SUCCESS &&
         !::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
@@ -115,8 +135,7 @@ TFileResult TWinSettingsFileSystem::WriteWhole(const std::wstring& path, std::st
         result = attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_READONLY) ? TFileResult::frBusy
                                                                                       : TFileResult::frFailed;
     }
-    ::SetLastError(error);
-    return result == TFileResult::frNotFound ? TFileResult::frFailed : result;
+    return Fail(error, result == TFileResult::frNotFound ? TFileResult::frFailed : result);
 }
 
 void TWinSettingsFileSystem::Wait(std::chrono::milliseconds time) {

@@ -27,14 +27,14 @@ public:
         if (!FileExists(path)) return TFileResult::frNotFound;
         if (IsBusy(path)) {
             if (FBusyFor > 0 && --FBusyFor == 0) FBusy.erase(path);
-            return TFileResult::frBusy;
+            return Fail(TFileResult::frBusy);
         }
         return TFileResult::frOk;
     }
     TFileResult ReadWhole(const std::wstring& path, std::string& bytes) override {
         if (!FileExists(path)) return TFileResult::frNotFound;
-        if (FUnreadable.count(path)) return TFileResult::frFailed;
-        if (IsBusy(path)) return TFileResult::frBusy;
+        if (FUnreadable.count(path)) return Fail(TFileResult::frFailed);
+        if (IsBusy(path)) return Fail(TFileResult::frBusy);
         bytes = FFiles[path];
         return TFileResult::frOk;
     }
@@ -43,16 +43,26 @@ public:
         return true;
     }
     TFileResult WriteWhole(const std::wstring& path, std::string_view bytes) override {
-        if (IsBusy(path)) return TFileResult::frBusy;
-        if (FFailReplace) return TFileResult::frFailed;
+        if (IsBusy(path)) return Fail(TFileResult::frBusy);
+        if (FFailReplace) return Fail(TFileResult::frFailed);
         ++FReplaces;
         FFiles[path] = bytes;
         return TFileResult::frOk;
     }
     void Wait(std::chrono::milliseconds) override { ++FWaits; }
+    std::wstring LastErrorMessage() override { return FLastError; }
+
+    // The system's words for the two kinds of failure.
+    static constexpr const wchar_t* KBusyText = L"The file is in use by another program.";
+    static constexpr const wchar_t* KFailedText = L"There is not enough space on the disk.";
 
 private:
     bool IsBusy(const std::wstring& path) const { return FBusy.count(path) != 0; }
+    TFileResult Fail(TFileResult result) {
+        FLastError = result == TFileResult::frBusy ? KBusyText : KFailedText;
+        return result;
+    }
+    std::wstring FLastError;
 };
 
 // A storage on one settings file in memory.

@@ -324,6 +324,28 @@ TEST(ImageFactsCache, ReadsAFileOncePerStamp) {
     EXPECT_EQ(cache.Size(), 1u);
 }
 
+TEST(ImageFactsCache, AnEntryStoredWhileAnotherFileIsReadIsNotTakenForIdle) {
+    std::map<std::string, int> reads;
+    TImageFactsCache::TSource source = CountingSource(reads);
+    std::uint64_t now = 1000;
+    source.NowMs = [&] { return now; };
+    TImageFactsCache* cache = nullptr;
+    // While a.exe is hashed (outside the lock) the clock moves on and another caller stores b.exe.
+    source.Sha1 = [&](const std::wstring& path) {
+        if (path == L"C:\\a.exe") {
+            now += 5;
+            cache->Get(L"C:\\b.exe", {true, false, false});
+        }
+        return std::wstring(L"AB");
+    };
+    TImageFactsCache instance(source);
+    cache = &instance;
+    instance.Get(L"C:\\a.exe", {false, true, false});
+    EXPECT_EQ(instance.Size(), 2u) << "b.exe was used after a.exe's read began: it is fresh, not idle";
+    instance.Get(L"C:\\b.exe", {true, false, false});
+    EXPECT_EQ(reads["version"], 1);
+}
+
 TEST(ImageFactsCache, SecondProcessOfTheSameImageReadsNothing) {
     TChildProcess first, second;
     ASSERT_TRUE(first.Started() && second.Started());

@@ -24,16 +24,17 @@ public:
 struct TFakes {
     TFakeSnapshotSource* Snapshot;
     TFakeRecordFiller* Filler;
+    TFakeFigureSource* Figures;
 };
 
 std::unique_ptr<TSysProcMonThread> MakeMonitor(ISynchronizer* ASync, TFakes* AFakes = nullptr) {
     auto snapshot = std::make_unique<TFakeSnapshotSource>();
     snapshot->Procs = {{0}, {10, 0, u"a.exe"}};
     auto filler = std::make_unique<TFakeRecordFiller>();
-    if (AFakes) *AFakes = {snapshot.get(), filler.get()};
+    auto figures = std::make_unique<TSteppingFigures>();
+    if (AFakes) *AFakes = {snapshot.get(), filler.get(), figures.get()};
     return std::make_unique<TSysProcMonThread>(
-        ASync,
-        TProcessMonitorSources{std::move(snapshot), std::make_unique<TSteppingFigures>(), std::move(filler)});
+        ASync, TProcessMonitorSources{std::move(snapshot), std::move(figures), std::move(filler)});
 }
 
 // The events in the order they came: 'I' for OnInterval, 'S' for OnSample.
@@ -81,6 +82,38 @@ TEST(SysProcMonEvents, FirstPassIsSilentAndAutoSuspendGivesOnePassPerResume) {
     monitor->Resume();
     ASSERT_TRUE(Eventually([&] { return log.Count('I') == 2 && monitor->Suspended(); }));
     EXPECT_EQ(fakes.Snapshot->Takes, 3);
+}
+
+TEST(SysProcMonEvents, SystemPerformanceIsReadOncePerPassHoweverManyReadItsFigures) {
+    TTestUiThread ui;
+    TFakes fakes;
+    auto monitor = MakeMonitor(&ui, &fakes);
+    fakes.Figures->Perf = {.Valid = true, .CommitTotal = 4096, .HandleCount = 300, .ProcessCount = 2};
+    std::atomic<int> reads{0};
+    std::mutex lastLock;
+    TSystemPerformance last;
+    // Every figure a window shows on a tick, taken from the pass's copy.
+    monitor->SetOnInterval([&](TSysProcMonThread& AMonitor) {
+        for (int figure = 0; figure < 8; ++figure) {
+            const TSystemPerformance p = AMonitor.GetSystemPerformance();
+            std::lock_guard lock(lastLock);
+            last = p;
+            ++reads;
+        }
+    });
+    monitor->SetAutoSuspend(true);
+    monitor->SetInterval(1);
+    monitor->Resume();
+    ASSERT_TRUE(Eventually([&] { return reads == 8 && monitor->Suspended(); }));
+    for (int pass = 2; pass <= 4; ++pass) {
+        monitor->Resume();
+        ASSERT_TRUE(Eventually([&] { return reads == 8 * pass && monitor->Suspended(); }));
+    }
+    // One reading per pass (the baseline pass included), not one per figure.
+    EXPECT_EQ(fakes.Figures->PerformanceReads, fakes.Snapshot->Takes);
+    EXPECT_EQ(fakes.Snapshot->Takes, 5);
+    std::lock_guard lock(lastLock);
+    EXPECT_EQ(last, fakes.Figures->Perf);
 }
 
 // SamplePeriod 5000 with Interval 1000 (the fake clock moves one second per pass): OnSample follows the first

@@ -2,12 +2,14 @@
 // child, suspension, tree termination, ended and started processes, restart, priority and affinity.
 #include "engine/ProcessActions.h"
 #include "engine/SysProcMon.h"
+#include "platform/base/Elevation.h"
 #include "platform/files/TextFileIO.h"
 #include "tests/platform/ProcChild.h"
 #include "tests/support/TestSynchronizer.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 using namespace vantora;
 using namespace vantora::test;
@@ -126,18 +128,15 @@ TEST(SysProcMonSystem, RestartKeepsTheCommandLineAndNeverRaisesRights) {
     };
     const TCase cases[] = {
         {"own rights",
-         {[] { return true; }, [](const TProcessRecord&) { return std::optional(true); },
-          [] { return DWORD(0); }},
+         {[] { return true; }, [](HANDLE) { return std::optional(true); }, [] { return DWORD(0); }},
          true,
          ::GetCurrentProcessId()},
         {"shell rights",
-         {[] { return true; }, [](const TProcessRecord&) { return std::optional(false); },
-          [&] { return shell.Pid(); }},
+         {[] { return true; }, [](HANDLE) { return std::optional(false); }, [&] { return shell.Pid(); }},
          true,
          shell.Pid()},
         {"refused",
-         {[] { return true; }, [](const TProcessRecord&) { return std::optional<bool>(); },
-          [] { return DWORD(0); }},
+         {[] { return true; }, [](HANDLE) { return std::optional<bool>(); }, [] { return DWORD(0); }},
          false,
          0},
     };
@@ -156,7 +155,12 @@ TEST(SysProcMonSystem, RestartKeepsTheCommandLineAndNeverRaisesRights) {
     long restarts = 0;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        ASSERT_TRUE(Eventually([&] { return !m.Record(pid).CommandLine.empty(); }));
+        // Under Wine the first snapshots of a starting process lack its creation time, which a restart
+        // checks.
+        ASSERT_TRUE(Eventually([&] {
+            const TProcessRecord r = m.Record(pid);
+            return !r.CommandLine.empty() && r.CreationTime != 0;
+        }));
         // A copy is ended only once it wrote its start line (a loaded machine may list it before that).
         EXPECT_TRUE(Eventually([&] { return started() >= restarts; }));
         const TProcessRecord old = m.Record(pid);
@@ -168,7 +172,7 @@ TEST(SysProcMonSystem, RestartKeepsTheCommandLineAndNeverRaisesRights) {
             EXPECT_EQ(m.Record(pid).PID, pid) << "a refused restart leaves the process running";
             continue;
         }
-        EXPECT_TRUE(r.Error.empty());
+        EXPECT_TRUE(r.Error.empty()) << std::string(r.Error.begin(), r.Error.end());
         TProcessRecord fresh;
         ASSERT_TRUE(Eventually([&] {
             for (const TProcessRecord& p : m.Thread.GetProcessList())
@@ -181,6 +185,62 @@ TEST(SysProcMonSystem, RestartKeepsTheCommandLineAndNeverRaisesRights) {
     EXPECT_TRUE(Eventually([&] { return started() >= restarts; }));
     TerminateProcessByPID(pid, -1);
     EXPECT_EQ(started(), 2);
+}
+
+TEST(SysProcMonSystem, RestartReadsTheRightsOfTheRecordedProcessThroughAFreshHandle) {
+    TProcChild target(L"");
+    TMonitor m(100);
+    ASSERT_TRUE(Eventually([&] {
+        const TProcessRecord r = m.Record(target.Pid());
+        return !r.CommandLine.empty() && r.CreationTime != 0;
+    }));
+    TProcessRecord copy = m.Record(target.Pid());
+    // The copy's handle number is the engine's, closed once the process leaves the list: never used.
+    copy.Handle = 0;
+    std::vector<DWORD> asked; // the process behind each handle the rights were read through
+    bool tokenRead = false;
+    // Refused (elevated program, process not, no shell), so the target keeps running for the next case.
+    const TRestartEnvironment environment{[] { return true; },
+                                          [&](HANDLE AProcess) {
+                                              asked.push_back(::GetProcessId(AProcess));
+                                              tokenRead = IsProcessElevated(AProcess).has_value();
+                                              return std::optional(false);
+                                          },
+                                          [] { return DWORD(0); }};
+    const std::wstring cannot =
+        L"Process [" + std::to_wstring(target.Pid()) + L"]vantora_procchild.exe cannot be restarted.\r\n";
+    struct TCase {
+        const char* Name;
+        double Shift; // days added to the record's creation time
+        std::wstring Reason;
+        std::size_t Asked;
+    };
+    const TCase cases[] = {
+        {"the recorded process", 0, L"The program runs with administrator rights", 1},
+        {"a reused id: the process was created another time", -1.0 / 24, L"It is no longer running.", 0},
+        {"a reused id, created a second later", 1.0 / 86400, L"It is no longer running.", 0},
+        {"a copy taken while the process was starting", -copy.CreationTime,
+         L"Its start time is not known yet.", 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        asked.clear();
+        TProcessRecord record = copy;
+        record.CreationTime += c.Shift;
+        const TRestartResult r = RestartProcess(record, environment);
+        EXPECT_FALSE(r.Started);
+        EXPECT_TRUE(r.Error.starts_with(cannot + c.Reason)) << std::string(r.Error.begin(), r.Error.end());
+        ASSERT_EQ(asked.size(), c.Asked);
+        if (c.Asked) {
+            EXPECT_EQ(asked[0], target.Pid());
+            EXPECT_TRUE(tokenRead) << "the handle has the rights to read the process's token";
+        }
+        EXPECT_EQ(m.Record(target.Pid()).PID, target.Pid()) << "the process keeps running";
+    }
+    ASSERT_EQ(TerminateProcessByPID(target.Pid(), -1), tsTerminate);
+    ASSERT_TRUE(Eventually([&] { return m.Record(target.Pid()).PID == 0; }));
+    const TRestartResult ended = RestartProcess(copy, environment);
+    EXPECT_EQ(ended.Error, cannot + L"It is no longer running.");
 }
 
 TEST(SysProcMonSystem, PriorityAndAffinityShowInTheRecord) {
@@ -221,6 +281,37 @@ TEST(SysProcMonSystem, ThreadTextsAndDescriptions) {
     m.SetThreadText(8, L"late");
     m.SaveThreadTexts(file); // a terminating monitor writes nothing
     EXPECT_EQ(ReadTextFile(file), std::optional<std::wstring>(L"7=TTask.KillProcess(40)\r\n"));
+}
+
+TEST(SysProcMonSystem, ConcurrentSavesOfTheThreadTextsLeaveTheNewestTextAndNoTemporary) {
+    TTempFolder temp;
+    TSysProcMonThread m(nullptr);
+    const std::wstring file = temp.Path() + L"\\QRN64.tdi";
+    // Two threads change their own text and save, taking turns as the scheduler lets them.
+    constexpr int kSaves = 150;
+    auto saver = [&](std::uint32_t AId) {
+        for (int i = 0; i < kSaves; ++i) {
+            m.SetThreadText(AId, L"TTask.Save(" + std::to_wstring(i) + L")");
+            m.SaveThreadTexts(file);
+        }
+    };
+    m.SetThreadText(11, L"");
+    m.SetThreadText(22, L""); // the lines keep this order
+    std::thread first(saver, 11), second(saver, 22);
+    first.join();
+    second.join();
+    const std::wstring newest = L"11=TTask.Save(" + std::to_wstring(kSaves - 1) + L")\r\n22=TTask.Save(" +
+                                std::to_wstring(kSaves - 1) + L")\r\n";
+    EXPECT_EQ(ReadTextFile(file), std::optional<std::wstring>(newest));
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW((temp.Path() + L"\\*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    EXPECT_EQ(names, std::vector<std::wstring>{L"QRN64.tdi"}) << "no temporary file is left";
 }
 
 TEST(SysProcMonSystem, WatchedProcessGetsItsListsAndThreadUsage) {

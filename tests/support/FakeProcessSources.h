@@ -104,6 +104,8 @@ public:
     std::vector<TProcessorPower> Power;
     TPowerStatus Status;
     std::uint64_t UsedMemory = 0;
+    TSystemPerformance Perf; // handed out by every reading, which is counted
+    int PerformanceReads = 0;
 
     std::uint64_t TickCount() override { return Now; }
     std::uint32_t ProcessorCount() override { return CPUs; }
@@ -135,6 +137,10 @@ public:
     }
     TPowerStatus PowerStatus() override { return Status; }
     std::uint64_t UsedPhysicalMemory() override { return UsedMemory; }
+    TSystemPerformance Performance() override {
+        ++PerformanceReads;
+        return Perf;
+    }
     TDateTime BootTime() override { return 45000.25; }
     std::wstring OSName() override { return L"Test OS SP 1"; }
 

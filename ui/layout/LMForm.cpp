@@ -2,6 +2,7 @@
 #include <shellapi.h>
 #include "ui/window/Application.h"
 #include "ui/layout/LMFrame.h"
+#include "ui/window/MessageBoxes.h"
 #include "ui/window/Screen.h"
 
 namespace vantora {
@@ -36,9 +37,24 @@ void TLMForm::DoShow() {
 }
 
 void TLMForm::SaveAll() {
-    if (FLC && FHandle && FRestored) FLM.Save();
-    for (auto* f : FFrames)
-        f->FormClosing();
+    std::optional<TSettingsSaveError> error;
+    {
+        // The window and its frames share one storage: written once for all of them.
+        TStorageBatch batch(FLM.Storage().get());
+        if (FLC && FHandle && FRestored) error = FLM.Save();
+        for (auto* f : FFrames)
+            if (auto frameError = f->FormClosing(); frameError && !error) error = std::move(frameError);
+        if (auto batchError = batch.End(); batchError && !error) error = std::move(batchError);
+    }
+    ReportSaveError(error);
+}
+
+void TLMForm::ReportSaveError(const std::optional<TSettingsSaveError>& AError) {
+    if (!AError) return;
+    if (OnSaveError)
+        OnSaveError(*AError);
+    else
+        SettingsSaveErrorBox(AError->FileName, AError->Message);
 }
 
 void TLMForm::DoDestroy() {
@@ -92,7 +108,7 @@ LRESULT TLMForm::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         break;
     case WM_EXITSIZEMOVE:
         FMoving = false;
-        if (FLC) FLM.Save(TLayoutManagerControl::Key(*this));
+        if (FLC) ReportSaveError(FLM.Save(TLayoutManagerControl::Key(*this)));
         break;
     case WM_MOVING:
     case WM_SIZING:

@@ -1,8 +1,11 @@
 #pragma once
 // The base of every window that keeps its layout: it owns a layout manager, restores the layout each time it
 // is shown, saves it when it is destroyed (once it was restored) and at the end of every move or resize, and
-// restores the placement of the new screen configuration when the display or the DPI changes.
+// restores the placement of the new screen configuration when the display or the DPI changes. A save that
+// cannot write the settings file is never silent: the window shows the error box (or hands the failure to
+// OnSaveError), and the changes stay pending in the storage for its next save.
 #include <memory>
+#include <optional>
 #include <vector>
 #include "ui/window/Form.h"
 #include "ui/layout/LayoutHost.h"
@@ -38,6 +41,9 @@ public:
     std::function<void(const std::vector<std::wstring>& AFiles)> OnDropFiles;
     std::function<void(WPARAM, LPARAM)> OnRestore, OnMinimize, OnMaximize;
     std::function<void(int AOld, int ANew)> OnMonitorChanged;
+    // A save of the window's layout that could not write the settings file. Unset, the window shows
+    // SettingsSaveErrorBox with the file name and the system's message.
+    std::function<void(const TSettingsSaveError& AError)> OnSaveError;
 
     int ShowModal();
 
@@ -54,6 +60,7 @@ private:
     void RestorePlacementOnly();
     void CheckMonitor();
     void SaveAll();
+    void ReportSaveError(const std::optional<TSettingsSaveError>& AError);
 
     bool FAF = false;
     bool FMoving = false;

@@ -29,8 +29,9 @@ void TLMFrame::FormShown() {
     FLM.Restore();
 }
 
-void TLMFrame::FormClosing() {
-    if (FRestored && FHandle) FLM.Save();
+std::optional<TSettingsSaveError> TLMFrame::FormClosing() {
+    if (FRestored && FHandle) return FLM.Save();
+    return std::nullopt;
 }
 
 } // namespace vantora

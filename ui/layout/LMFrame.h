@@ -2,6 +2,7 @@
 // A frame: a container of controls with a layout manager of its own, placed on a TLMForm. It shares the
 // form's storage, restores when the form is shown and saves when the form closes. Its own controls' sections
 // are named after the form and the frame ("Twnd_kq_X\TfrmY\Ctrl"); its own placement always keeps its size.
+#include <optional>
 #include "ui/layout/LayoutHost.h"
 #include "ui/window/Window.h"
 
@@ -22,7 +23,8 @@ public:
 private:
     friend class TLMForm;
     void FormShown();
-    void FormClosing();
+    // Saves the frame's layout; the failure of the write, when it was written at all.
+    std::optional<TSettingsSaveError> FormClosing();
 
     std::wstring FClassName;
     TLMForm* FForm = nullptr;

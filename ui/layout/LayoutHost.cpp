@@ -35,8 +35,8 @@ int TLayoutHost::RegisterComponent(IPersistent& AComponent, const std::vector<st
     return AddLayoutComponent(FLM, AComponent, AProps);
 }
 
-void TLayoutHost::SaveLayout(IPersistent& AComponent) {
-    FLM.Save(TLayoutManagerControl::Key(AComponent));
+std::optional<TSettingsSaveError> TLayoutHost::SaveLayout(IPersistent& AComponent) {
+    return FLM.Save(TLayoutManagerControl::Key(AComponent));
 }
 
 void TLayoutHost::RestoreLayout(IPersistent& AComponent) {

@@ -1,6 +1,7 @@
 #pragma once
 // The layout side shared by forms and frames: their own layout manager, the registration of the window
 // itself, and registering what else it keeps.
+#include <optional>
 #include <string>
 #include <vector>
 #include "ui/layout/LayoutManagerControl.h"
@@ -26,8 +27,9 @@ public:
     int RegisterList(TWinControl& AList, const std::vector<std::wstring>& AProps = {},
                      TLayoutManagerControlOptions AOptions = 0);
     int RegisterComponent(IPersistent& AComponent, const std::vector<std::wstring>& AProps);
-    // Saves or restores one registration (nothing is saved while read-only).
-    void SaveLayout(IPersistent& AComponent);
+    // Saves or restores one registration (nothing is saved while read-only). The failure of the write comes
+    // back; its changes then stay pending in the storage.
+    std::optional<TSettingsSaveError> SaveLayout(IPersistent& AComponent);
     void RestoreLayout(IPersistent& AComponent);
     // The column layout of a registered list, for "Save as default layout" and "Restore default layout".
     TLayoutManagerVSTLayout* ListLayout(IPersistent& AList);

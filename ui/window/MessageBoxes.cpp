@@ -53,4 +53,13 @@ void InfoBox(const std::wstring& AText, const std::wstring& ATitle, bool ARestor
     ShowMessageBox(TMessageKind::mkInformation, AText, ATitle, ARestoreApp);
 }
 
+std::wstring SettingsSaveErrorText(const std::wstring& AFileName, const std::wstring& AMessage) {
+    return L"Settings cannot be saved to " + AFileName + L".\r\n" + AMessage +
+           L"\r\nThe changes are kept and written with the next save.";
+}
+
+void SettingsSaveErrorBox(const std::wstring& AFileName, const std::wstring& AMessage) {
+    ErrorBox(SettingsSaveErrorText(AFileName, AMessage));
+}
+
 } // namespace vantora

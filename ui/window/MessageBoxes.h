@@ -28,4 +28,9 @@ void WarningBox(const std::wstring& AText, const std::wstring& ATitle = {}, bool
 void ErrorBox(const std::wstring& AText, const std::wstring& ATitle = {}, bool ARestoreApp = false);
 void InfoBox(const std::wstring& AText, const std::wstring& ATitle = {}, bool ARestoreApp = false);
 
+// The text of the box that reports a settings file that could not be written, and the box itself (an error
+// box with the default title).
+std::wstring SettingsSaveErrorText(const std::wstring& AFileName, const std::wstring& AMessage);
+void SettingsSaveErrorBox(const std::wstring& AFileName, const std::wstring& AMessage);
+
 } // namespace vantora

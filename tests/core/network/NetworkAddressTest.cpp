@@ -90,6 +90,61 @@ TEST(HostNameCache, SeedsPendingLookupsAndRetriesFailuresLater) {
     EXPECT_FALSE(cache.BeginLookup(L"10.0.0.2", 10));
 }
 
+TEST(HostNameCache, KeepsTheMostRecentlyUsedAddressesWithinItsBound) {
+    // Steps on a cache of 3: "+a" queues a look-up, "=a" delivers a name, "?a" finds, "!a" displays.
+    struct TCase {
+        const char* FWhat;
+        std::vector<std::wstring> FSteps;
+        std::vector<std::wstring> FKept, FDropped;
+    };
+    const std::vector<TCase> cases = {
+        {"the least recently used goes first",
+         {L"+a", L"+b", L"+c", L"+d", L"+e"},
+         {L"c", L"d", L"e"},
+         {L"a", L"b"}},
+        {"a hit refreshes recency", {L"+a", L"+b", L"+c", L"?a", L"+d"}, {L"a", L"c", L"d"}, {L"b"}},
+        {"so does showing a name", {L"+a", L"+b", L"+c", L"!a", L"!b", L"+d"}, {L"a", L"b", L"d"}, {L"c"}},
+        {"so does a result", {L"+a", L"+b", L"+c", L"=a", L"+d"}, {L"a", L"c", L"d"}, {L"b"}},
+        {"a queued look-up of a known address is a use",
+         {L"+a", L"+b", L"+c", L"+a", L"+d"},
+         {L"a", L"c", L"d"},
+         {L"b"}},
+        {"a result for a dropped address comes back",
+         {L"+a", L"+b", L"+c", L"+d", L"=a"},
+         {L"a", L"c", L"d"},
+         {L"b"}},
+        {"seeded addresses are never dropped nor counted",
+         {L"+a", L"?127.0.0.1", L"+b", L"+c", L"+d"},
+         {L"127.0.0.1", L"::1", L"0.0.0.0", L"b", L"c", L"d"},
+         {L"a"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.FWhat);
+        THostNameCache cache(L"MYPC", 1000, 3);
+        for (const std::wstring& step : c.FSteps) {
+            const std::wstring text = step.substr(1);
+            switch (step[0]) {
+            case L'+':
+                cache.BeginLookup(text, 0);
+                break;
+            case L'=':
+                cache.SetResult(text, text + L".example", 0);
+                break;
+            case L'?':
+                EXPECT_TRUE(cache.Find(text).has_value());
+                break;
+            default:
+                cache.DisplayName(text);
+            }
+            EXPECT_LE(cache.Count(), 5u + 3u) << "five seeded, three looked up";
+        }
+        for (const std::wstring& kept : c.FKept)
+            EXPECT_TRUE(cache.Find(kept).has_value()) << std::string(kept.begin(), kept.end());
+        for (const std::wstring& dropped : c.FDropped)
+            EXPECT_FALSE(cache.Find(dropped).has_value()) << std::string(dropped.begin(), dropped.end());
+    }
+}
+
 TEST(NetConRecord, RowsOfTheFourTablesBecomeRecords) {
     TConnectionRow row;
     row.State = 5;

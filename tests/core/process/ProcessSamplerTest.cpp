@@ -424,6 +424,36 @@ TEST_F(ProcessSampler, ClearReleasesEveryRecord) {
     EXPECT_EQ(S->RecordCount(), 2u);
 }
 
+TEST_F(ProcessSampler, SystemPerformanceIsReadOncePerPassForEveryFigure) {
+    Snap.Procs = {{0}, {10, 0, u"a.exe"}};
+    Fig.Perf = {.Valid = true,
+                .CommitTotal = 3000,
+                .CommitLimit = 9000,
+                .PhysicalTotal = 8000,
+                .PhysicalAvailable = 3000,
+                .KernelPaged = 70,
+                .HandleCount = 500,
+                .ProcessCount = 2,
+                .ThreadCount = 20};
+    Fig.UsedMemory = 1; // not asked for: the reading has the physical memory
+    Make();
+    for (int pass = 1; pass <= 3; ++pass) {
+        Step();
+        EXPECT_EQ(Fig.PerformanceReads, pass);
+    }
+    EXPECT_EQ(S->SystemPerformance(), Fig.Perf);
+    EXPECT_EQ(S->Memory().Value, 5000);
+    // A failed reading: the used memory is asked for on its own.
+    Fig.Perf = {};
+    Step();
+    EXPECT_EQ(Fig.PerformanceReads, 4);
+    EXPECT_EQ(S->Memory().Value, 1);
+    // Not measuring performance: no reading at all.
+    S->Options.PerformanceMeasuring = false;
+    Step();
+    EXPECT_EQ(Fig.PerformanceReads, 4);
+}
+
 TEST(PriorityClass, FromBasePriorityAndFromCode) {
     const std::pair<std::int32_t, std::uint32_t> bases[] = {{4, kPriorityIdle},   {6, kPriorityBelowNormal},
                                                             {8, kPriorityNormal}, {10, kPriorityAboveNormal},

@@ -171,3 +171,19 @@ TEST_F(LayoutManagerStorageTest, DamagedFilesLoseNothingWhenAValueIsWritten) {
         FStorage->Close();
     }
 }
+
+TEST_F(LayoutManagerStorageTest, EditsMadeWhileTheFileCannotBeReadAreAppliedToItOnceItReads) {
+    File() = "[S]\r\nA=1\r\nGone=1\r\n[Old]\r\nX=1\r\n[Kept]\r\nY=1\r\n";
+    FFiles->FBusy.insert(KIni);
+    FStorage->WriteInteger(L"S", L"A", 2);
+    FStorage->DeleteValue(L"S", L"Gone");
+    FStorage->DeleteSection(L"Old", false);
+    EXPECT_FALSE(FStorage->Close());
+    EXPECT_EQ(FStorage->ReadInteger(L"S", L"A", 0), 2); // pending, not lost
+    // Free again: the next batch reads the file and applies the edits to it.
+    FFiles->FBusy.clear();
+    FStorage->Open(true);
+    EXPECT_EQ(FStorage->ReadInteger(L"Kept", L"Y", 0), 1);
+    EXPECT_TRUE(FStorage->Close());
+    EXPECT_EQ(File(), "[S]\r\nA=2\r\n[Kept]\r\nY=1\r\n");
+}

@@ -1,5 +1,6 @@
 #include "core/settings/LayoutManager.h"
 #include "tests/core/MemoryFileSystem.h"
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -159,4 +160,58 @@ TEST_F(LayoutManagerTest, SavedPropsArePeekedAsText) {
     std::vector<std::wstring> list{L"stale"};
     FLM.ReadSavedProps(L"Twnd_kq_Main", list);
     EXPECT_EQ(list, (std::vector<std::wstring>{L"Monitor=1", L"Pos=10,20"}));
+}
+
+TEST_F(LayoutManagerTest, AFailedSaveReportsTheFileAndKeepsEveryChangeForTheNextSave) {
+    using TFs = test::TMemoryFileSystem;
+    struct TCase {
+        const char* FWhat;
+        std::function<void(TFs&, const std::wstring&)> FFail;
+        TFileResult FResult;
+        const wchar_t* FMessage;
+        int FWaits; // one bounded wait for the whole save, not one per registration
+    };
+    const std::vector<TCase> cases = {
+        {"held by another program past the wait",
+         [](TFs& fs, const std::wstring& ini) { fs.FBusy.insert(ini); }, TFileResult::frBusy, TFs::KBusyText,
+         29},
+        {"disk full", [](TFs& fs, const std::wstring&) { fs.FFailReplace = true; }, TFileResult::frFailed,
+         TFs::KFailedText, 0},
+        {"access denied", [](TFs& fs, const std::wstring& ini) { fs.FUnreadable.insert(ini); },
+         TFileResult::frFailed, TFs::KFailedText, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.FWhat);
+        const std::string before = "[Settings]\r\nOpt=1\r\n[A]\r\nWidth=1\r\n[Other]\r\nKept=1\r\n";
+        File() = before;
+        FFiles->FWaits = 0;
+        c.FFail(*FFiles, KIni);
+        FRegA->FWidth = 300;
+        FRegB->FWidth = 250;
+        FLM.SetValueByName(L"Opt", std::int64_t{6});
+        const std::optional<TSettingsSaveError> error = FLM.Save();
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->FileName, KIni);
+        EXPECT_EQ(error->Result, c.FResult);
+        EXPECT_EQ(error->Message, c.FMessage);
+        EXPECT_EQ(FFiles->FWaits, c.FWaits);
+        EXPECT_EQ(File(), before);
+        EXPECT_EQ(FStorage->SaveError().has_value(), true);
+        // Closing again cannot write either, and loses nothing.
+        EXPECT_FALSE(FStorage->Close());
+
+        // The file is free again: a save of one registration writes what the failed save left pending.
+        FFiles->FBusy.clear();
+        FFiles->FFailReplace = false;
+        FFiles->FUnreadable.clear();
+        FRegA->FWidth = 301;
+        EXPECT_EQ(FLM.Save(&FA), std::nullopt);
+        EXPECT_EQ(File(),
+                  "[Settings]\r\nOpt=6\r\n[A]\r\nWidth=301\r\n[Other]\r\nKept=1\r\n\r\n[B]\r\nWidth=250\r\n");
+        EXPECT_FALSE(FStorage->SaveError().has_value());
+        EXPECT_FALSE(FStorage->GetOpened()); // written and dropped
+        FLM.SetValueByName(L"Opt", std::int64_t{1});
+        FLM.Save();
+        FFiles->FFiles.erase(KIni);
+    }
 }

@@ -109,8 +109,14 @@ TEST(SystemValues, FiguresHoldTogether) {
     EXPECT_LE(TSystemValues::MemoryLoad(), 100u);
     EXPECT_GE(TSystemValues::InstalledMemory(), total);
     EXPECT_EQ(TSystemValues::InstalledMemory() % 1073741824, 0);
-    EXPECT_GT(TSystemValues::LimitCommitCharge(), 0);
-    EXPECT_GT(TSystemValues::ProcessCount(), 0u);
+    const TSystemPerformance perf = TSystemValues::Performance();
+    EXPECT_TRUE(perf.Valid);
+    EXPECT_GT(perf.CommitLimit, 0);
+    EXPECT_GE(perf.CommitLimit, perf.CommitTotal);
+    EXPECT_GT(perf.ProcessCount, 0u);
+    EXPECT_GE(perf.ThreadCount, perf.ProcessCount);
+    EXPECT_GT(perf.PhysicalTotal, 0);
+    EXPECT_LE(perf.PhysicalUsed(), perf.PhysicalTotal);
     EXPECT_EQ(TSystemValues::SystemDisk(), L"C:");
     EXPECT_GT(TSystemValues::DiskTotalSpace(L"C:\\"), 0);
     EXPECT_EQ(TSystemValues::DiskTotalSpace(L"Q:\\no\\such\\"), 0);

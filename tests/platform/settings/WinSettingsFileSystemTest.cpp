@@ -1,5 +1,6 @@
 #include "tests/platform/FileBytes.h"
 #include "platform/settings/SettingsStorage.h"
+#include "platform/base/ErrorText.h"
 #include "platform/text/SystemAnsiCodePage.h"
 #include "platform/base/UniqueHandle.h"
 #include "platform/settings/WinSettingsFileSystem.h"
@@ -79,21 +80,27 @@ TEST(WinSettingsFileSystem, SaveWaitsForAHolderThatLetsGo) {
     EXPECT_EQ(ReadAll(ini), "[Settings]\r\nA=2\r\n");
 }
 
-TEST(WinSettingsFileSystem, AFileHeldWhileLoadingIsNotWrittenOver) {
+TEST(WinSettingsFileSystem, AFileHeldWhileLoadingIsNotWrittenOverAndTakesTheChangesOnceFree) {
     test::TSettingsTestFolder folder;
     const std::wstring ini = folder.File(L"QRN64.ini");
     WriteAll(ini, "[Settings]\r\nA=1\r\n[Twnd_kq_Main]\r\nPos=1,2\r\n");
-    TLayoutManagerINIStorage storage(std::make_shared<TCountingFileSystem>(),
-                                     std::make_shared<TSystemAnsiCodePage>());
+    const auto files = std::make_shared<TCountingFileSystem>();
+    TLayoutManagerINIStorage storage(files, std::make_shared<TSystemAnsiCodePage>());
     storage.SetFileName(ini);
     {
         TKernelHandle holder = Hold(ini, 0);
         ASSERT_TRUE(holder);
         EXPECT_EQ(storage.ReadInteger(L"Settings", L"A", 7), 7);
         storage.WriteInteger(L"Settings", L"A", 2);
+        EXPECT_FALSE(storage.Close());
+        EXPECT_EQ(files->FWaits, 29); // waited for the file to read, then gave up
+        ASSERT_TRUE(storage.SaveError().has_value());
+        EXPECT_EQ(storage.SaveError()->Message, ErrorText(ERROR_SHARING_VIOLATION));
     }
-    EXPECT_FALSE(storage.Close());
     EXPECT_EQ(ReadAll(ini), "[Settings]\r\nA=1\r\n[Twnd_kq_Main]\r\nPos=1,2\r\n");
+    // Free again: the change reaches the file, and nothing else of it is lost.
+    EXPECT_TRUE(storage.Close());
+    EXPECT_EQ(ReadAll(ini), "[Settings]\r\nA=2\r\n[Twnd_kq_Main]\r\nPos=1,2\r\n");
 }
 
 TEST(WinSettingsFileSystem, CreatesTheFolderAndReplacesInOneStep) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include "core/settings/ELayoutManager.h"
+#include "platform/base/ErrorText.h"
 #include "platform/settings/SettingsStorage.h"
+#include "platform/settings/WinSettingsFileSystem.h"
+#include "platform/text/SystemAnsiCodePage.h"
 #include "tests/platform/SettingsTestFolder.h"
 #include "tests/ui/UiTestUtil.h"
 #include "ui/controls/Button.h"
@@ -203,6 +206,50 @@ TEST(FormLayout, MovesSaveAtOnceDisplayChangesRestoreThePlacementAndReadOnlyWrit
     form->SaveLayout(form->FList);
     form.reset();
     EXPECT_EQ(FileBytes(file), before);
+}
+
+TEST(FormLayout, ASaveWhileAnotherProgramHoldsTheFileIsReportedAndTheNextSaveWritesIt) {
+    // The Windows file access with its bounded wait counted instead of slept through.
+    struct TNoSleepFileSystem : TWinSettingsFileSystem {
+        int FWaits = 0;
+        void Wait(std::chrono::milliseconds) override { ++FWaits; }
+    };
+    TSettingsTestFolder folder;
+    const std::wstring file = folder.File(L"QRN64.ini");
+    const auto files = std::make_shared<TNoSleepFileSystem>();
+    auto storage = std::make_shared<TLayoutManagerINIStorage>(files, std::make_shared<TSystemAnsiCodePage>());
+    storage->SetFileName(file);
+    TScreenConfig screen(kWide);
+    TFormPtr form(new TLayoutForm(storage));
+    form->Show();
+    SendMessageW(form->Handle(), WM_EXITSIZEMOVE, 0, 0);
+    ASSERT_NE(Stored(file, L"Twnd_kq_Test#1920x1080x96", L"Pos"), L"<none>");
+    std::vector<TSettingsSaveError> errors;
+    form->OnSaveError = [&](const TSettingsSaveError& e) { errors.push_back(e); };
+
+    {
+        TKernelHandle holder(CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(holder);
+        SendMessageW(form->Handle(), WM_ENTERSIZEMOVE, 0, 0);
+        SetWindowPos(form->Handle(), nullptr, 70, 80, 400, 300, SWP_NOZORDER);
+        SendMessageW(form->Handle(), WM_EXITSIZEMOVE, 0, 0);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].FileName, file);
+        EXPECT_EQ(errors[0].Result, TFileResult::frBusy);
+        EXPECT_EQ(errors[0].Message, ErrorText(ERROR_SHARING_VIOLATION));
+        EXPECT_FALSE(errors[0].Message.empty());
+        EXPECT_EQ(files->FWaits, 29); // the bounded wait, once
+    }
+    EXPECT_EQ(Stored(file, L"Twnd_kq_Test#1920x1080x96", L"Pos").find(L"70,80"), std::wstring::npos);
+
+    // Released: a save of another registration writes what the failed save left pending.
+    form->FGrid.SetChecked(true);
+    EXPECT_EQ(form->SaveLayout(form->FGrid), std::nullopt);
+    EXPECT_EQ(Stored(file, L"Twnd_kq_Test#1920x1080x96", L"Pos"), L"70,80");
+    EXPECT_EQ(Stored(file, L"Twnd_kq_Test#1920x1080x96\\cbGrid", L"Checked"), L"1");
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(folder.Count(), 1u); // no temporary left behind
 }
 
 TEST(ListLayout, ColumnsOrderVisibilityAndSortSurviveARestartAndDefaultsReturn) {
