@@ -50,7 +50,7 @@ struct TCommandsFixture {
           List(Form.get(), {.Align = TAlign::alClient, .Name = L"CmdList"}), Behaviours(*Form) {
         Form->LayoutManager().SetStorage(CreateSettingsStorage(AIni));
         List.AddColumn(L"Name", 150);
-        List.AddColumn(L"PID", 60, TColumnAlign::caRight);
+        List.AddColumn(L"PID", 60, TTextAlign::taRightJustify);
         List.AddColumn(L"Description", 150);
         List.OnGetKey = [](std::uint32_t v) { return std::uint64_t{v}; };
         List.OnGetText = [this](int n, int c) -> std::wstring {
