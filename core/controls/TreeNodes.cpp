@@ -48,11 +48,35 @@ void TTreeNodes::ClearSelection() {
         n.Flags &= static_cast<std::uint8_t>(~fSelected);
 }
 
+void TTreeNodes::SelectAllRows() {
+    for (int i = 0; i < RowCount(); ++i)
+        Set(FRows[Idx(i)], fSelected, true);
+}
+
 std::vector<int> TTreeNodes::SelectedNodes() const {
     std::vector<int> r;
     for (int i = 0; i < RowCount(); ++i)
         if (Selected(FRows[Idx(i)])) r.push_back(FRows[Idx(i)]);
     return r;
+}
+
+template <typename Visit> void TTreeNodes::WalkShown(bool AIntoCollapsed, Visit AVisit) const {
+    // Depth first without recursion: a stack of (sibling list, next position).
+    std::vector<std::pair<const std::vector<int>*, size_t>> stack;
+    stack.emplace_back(&FRoots, 0);
+    while (!stack.empty()) {
+        auto& [list, pos] = stack.back();
+        if (pos >= list->size()) {
+            stack.pop_back();
+            continue;
+        }
+        const int node = (*list)[pos++];
+        const TNode& n = FNodes[Idx(node)];
+        if (n.Flags & fHidden) continue;
+        AVisit(node);
+        if ((AIntoCollapsed || (n.Flags & fExpanded)) && !n.Children.empty())
+            stack.emplace_back(&n.Children, 0);
+    }
 }
 
 void TTreeNodes::BuildRows() const {
@@ -70,22 +94,10 @@ void TTreeNodes::BuildRows() const {
     markSiblings(FRoots);
     for (const auto& n : FNodes)
         if (!n.Children.empty()) markSiblings(n.Children);
-    // Depth first without recursion: a stack of (sibling list, next position).
-    std::vector<std::pair<const std::vector<int>*, size_t>> stack;
-    stack.emplace_back(&FRoots, 0);
-    while (!stack.empty()) {
-        auto& [list, pos] = stack.back();
-        if (pos >= list->size()) {
-            stack.pop_back();
-            continue;
-        }
-        const int node = (*list)[pos++];
-        const TNode& n = FNodes[Idx(node)];
-        if (n.Flags & fHidden) continue;
-        FRowOf[Idx(node)] = static_cast<int>(FRows.size());
-        FRows.push_back(node);
-        if ((n.Flags & fExpanded) && !n.Children.empty()) stack.emplace_back(&n.Children, 0);
-    }
+    WalkShown(false, [this](int ANode) {
+        FRowOf[Idx(ANode)] = static_cast<int>(FRows.size());
+        FRows.push_back(ANode);
+    });
     FRowsValid = true;
 }
 
@@ -101,6 +113,13 @@ int TTreeNodes::NodeAt(int ARow) const {
 int TTreeNodes::RowOf(int ANode) const {
     if (!FRowsValid) BuildRows();
     return Valid(ANode) ? FRowOf[Idx(ANode)] : -1;
+}
+
+std::vector<int> TTreeNodes::NodesInOrder() const {
+    std::vector<int> out;
+    out.reserve(FNodes.size());
+    WalkShown(true, [&out](int ANode) { out.push_back(ANode); });
+    return out;
 }
 
 bool TTreeNodes::HasVisibleChildren(int ANode) const {

@@ -46,6 +46,9 @@ public:
     bool Selected(int ANode) const { return Has(ANode, fSelected); }
     void SetSelected(int ANode, bool AValue) { Set(ANode, fSelected, AValue); }
     void ClearSelection();
+    // Selects every row (the nodes of collapsed branches stay as they are).
+    void SelectAllRows();
+    // The selected nodes that are rows, in row order.
     std::vector<int> SelectedNodes() const;
     // Whether nodes of a rebuild start expanded when their key was not seen before.
     bool DefaultExpanded = true;
@@ -55,6 +58,9 @@ public:
     int NodeAt(int ARow) const;
     // The row of a node, or -1 when it is not shown.
     int RowOf(int ANode) const;
+    // Every node that is not hidden and has no hidden ancestor, in the order rows show them but with the
+    // children of collapsed branches included (what an export of the list writes).
+    std::vector<int> NodesInOrder() const;
     // Whether the node has a child that is not hidden (it gets an expand button).
     bool HasVisibleChildren(int ANode) const;
     // Whether a later sibling of the node is not hidden (the tree line goes on below it).
@@ -105,6 +111,9 @@ private:
     bool Has(int ANode, std::uint8_t AFlag) const { return (FNodes[Idx(ANode)].Flags & AFlag) != 0; }
     void Set(int ANode, std::uint8_t AFlag, bool AValue);
     void Invalidate() { FRowsValid = false; }
+    // Calls AVisit(node) for each node that is not hidden and has no hidden ancestor, in tree order; the
+    // children of a collapsed node only with AIntoCollapsed.
+    template <typename Visit> void WalkShown(bool AIntoCollapsed, Visit AVisit) const;
     void BuildRows() const;
 
     std::vector<TNode> FNodes;

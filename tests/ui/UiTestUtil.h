@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 #include "core/base/ExceptionHook.h"
 #include "ui/window/Application.h"
@@ -52,6 +53,30 @@ private:
     mutable std::mutex FLock;
     std::vector<std::wstring> FLines;
 };
+
+struct TSeenBox {
+    HWND Owner = nullptr;
+    std::wstring Text;
+    bool Found = false;
+};
+
+// Waits on another thread for the message box titled ATitle, notes its owner and text, and presses AButton.
+inline std::thread AnswerBox(const wchar_t* ATitle, int AButton, TSeenBox& ASeen) {
+    return std::thread([=, &ASeen] {
+        for (int i = 0; i < 200; ++i) {
+            if (HWND box = FindWindowW(L"#32770", ATitle)) {
+                ASeen.Found = true;
+                ASeen.Owner = GetWindow(box, GW_OWNER);
+                wchar_t text[1024] = {};
+                GetDlgItemTextW(box, 0xFFFF, text, 1024); // the message's static control
+                ASeen.Text = text;
+                PostMessageW(box, WM_COMMAND, AButton, 0);
+                return;
+            }
+            Sleep(25);
+        }
+    });
+}
 
 inline std::wstring MenuText(HMENU AMenu, UINT APos) {
     wchar_t buf[256] = {};

@@ -26,6 +26,10 @@ bool NoModifiers() {
     return GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
 }
 
+bool CtrlOnly() {
+    return GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0;
+}
+
 void Line(HDC ADC, int AX1, int AY1, int AX2, int AY2) {
     MoveToEx(ADC, AX1, AY1, nullptr);
     LineTo(ADC, AX2, AY2);
@@ -269,6 +273,11 @@ void TTreeList::SetFocusedNode(int ANode, bool ACentre) {
     }
     Redraw();
     if (old != FNodes.Focused() && OnFocusChanged) OnFocusChanged(FNodes.Focused());
+}
+
+void TTreeList::SelectAll() {
+    FNodes.SelectAllRows();
+    Redraw();
 }
 
 void TTreeList::SetExpanded(int ANode, bool AExpanded) {
@@ -594,7 +603,7 @@ void TTreeList::MoveFocusToRow(int ARow, bool AExtend, bool AToggle) {
 }
 
 void TTreeList::KeyDown(WPARAM AKey) {
-    const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
     const int node = FNodes.Focused();
     const int row = FNodes.RowOf(node);
     const int page = std::max(FNodes.PageRows() - 1, 1);
@@ -648,11 +657,14 @@ void TTreeList::KeyDown(WPARAM AKey) {
         }
         break;
     case 'A':
-        if (ctrl && MultiSelect) {
-            for (int r = 0; r < FNodes.RowCount(); ++r)
-                FNodes.SetSelected(FNodes.NodeAt(r), true);
-            Redraw();
-        }
+        if (!CtrlOnly()) break;
+        if (OnSelectAllKey)
+            OnSelectAllKey();
+        else if (MultiSelect)
+            SelectAll();
+        break;
+    case 'C':
+        if (CtrlOnly() && OnCopyKey) OnCopyKey();
         break;
     case VK_RETURN:
         if (NoModifiers() && OnEnterKey) OnEnterKey();
@@ -838,7 +850,10 @@ LRESULT TTreeList::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     case WM_RBUTTONDOWN: {
         SetFocus();
         const int node = NodeAtPoint(GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam));
-        if (node != kNoNode && !FNodes.Selected(node)) MoveFocusToRow(FNodes.RowOf(node), false, false);
+        // A row menu acts on the focused row in a list without MultiSelect: a click on another row of a
+        // selection made with Ctrl+A moves the focus there.
+        const bool keep = MultiSelect ? FNodes.Selected(node) : node == FNodes.Focused();
+        if (node != kNoNode && !keep) MoveFocusToRow(FNodes.RowOf(node), false, false);
         break;
     }
     case WM_MOUSEWHEEL: {

@@ -84,6 +84,9 @@ public:
     int FocusedNode() const { return FNodes.Focused(); }
     // Focuses (and selects) a node and scrolls it into view, centred when it was off screen.
     void SetFocusedNode(int ANode, bool ACentre = true);
+    // Selects every row, in a list without MultiSelect too: there the selection lasts until the focus
+    // moves, so that what was selected can be copied.
+    void SelectAll();
     void SetExpanded(int ANode, bool AExpanded);
     void SetChecked(int ANode, bool AChecked);
     // The column incremental search looks at: the one last clicked (the main column at first).
@@ -128,6 +131,10 @@ public:
     // Enter and Delete without Shift, Ctrl or Alt.
     std::function<void()> OnEnterKey;
     std::function<void()> OnDeleteKey;
+    // Ctrl+A and Ctrl+C without Shift or Alt. Without OnSelectAllKey, Ctrl+A selects every row of a
+    // MultiSelect list.
+    std::function<void()> OnSelectAllKey;
+    std::function<void()> OnCopyKey;
     // The sort column or direction changed by a header click (the owner saves the layout).
     std::function<void()> OnSortChanged;
     std::function<void()> OnColumnResize;

@@ -138,6 +138,30 @@ TEST(TreeNodes, SortsSiblingsStablyBothWays) {
     EXPECT_EQ(rows(), (std::vector<std::uint32_t>{5, 3, 2, 1, 1}));
 }
 
+TEST(TreeNodes, SelectAllTakesRowsAndNodesInOrderTakeCollapsedBranches) {
+    // a (collapsed) > a1 > a11; b (hidden) > b1; c > c1 (hidden); d; sorted by descending value.
+    TTreeNodes t;
+    const int a = t.Add(kNoNode, 1), a1 = t.Add(a, 2), a11 = t.Add(a1, 3);
+    const int b = t.Add(kNoNode, 4), b1 = t.Add(b, 5);
+    const int c = t.Add(kNoNode, 6), c1 = t.Add(c, 7);
+    const int d = t.Add(kNoNode, 8);
+    t.SetExpanded(a, false);
+    t.SetHidden(b, true);
+    t.SetHidden(c1, true);
+    t.Sort([&](int x, int y) { return static_cast<int>(t.Value(x)) - static_cast<int>(t.Value(y)); }, true);
+
+    // What an export writes: hidden branches left out, collapsed ones in, in the sorted order.
+    EXPECT_EQ(t.NodesInOrder(), (std::vector<int>{d, c, a, a1, a11}));
+
+    // Select all marks the rows only; the selection reads back in row order.
+    t.SelectAllRows();
+    EXPECT_EQ(t.SelectedNodes(), (std::vector<int>{d, c, a}));
+    for (int n : {a1, a11, b, b1, c1})
+        EXPECT_FALSE(t.Selected(n)) << n;
+    t.SetExpanded(a, true);
+    EXPECT_EQ(t.SelectedNodes(), (std::vector<int>{d, c, a}));
+}
+
 TEST(TreeNodes, IncrementalSearchWrapsAndIgnoresCase) {
     TTreeNodes t;
     const std::vector<std::wstring> names{L"svchost.exe", L"System", L"smss.exe", L"Explorer.EXE",
