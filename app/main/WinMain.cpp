@@ -16,6 +16,7 @@
 #include "platform/files/VersionResourceFile.h"
 #include "ui/window/Application.h"
 #include "ui/paint/Theme.h"
+#include "ui/window/MessageBoxes.h"
 
 using namespace vantora;
 
@@ -84,8 +85,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     RegisterAppSettings(appSettings.StoredValues());
     appSettings.StoredValues().Restore();
     ValidateRefreshInterval(appSettings.StoredValues());
-    // Written at once: a corrected interval, and on a first start the file itself.
-    appSettings.StoredValues().Save();
+    // Written at once: a corrected interval, and on a first start the file itself. A file that cannot be
+    // written is said so; the values stay pending for the next save.
+    if (const auto failed = appSettings.StoredValues().Save())
+        SettingsSaveErrorBox(failed->FileName, failed->Message);
     TTheme::Instance().SetDark(SettingBool(appSettings.StoredValues(), L"DarkMode", false));
 
     std::unique_ptr<Twnd_kq_Splash> splash;
