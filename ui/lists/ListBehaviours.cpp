@@ -1,8 +1,13 @@
 #include "ui/lists/ListBehaviours.h"
+#include "platform/base/Clipboard.h"
+#include "platform/base/ErrorText.h"
+#include "platform/settings/WinSettingsFileSystem.h"
 #include "platform/text/UserLocale.h"
 #include "ui/lists/ColumnChooser.h"
 #include "ui/layout/LMForm.h"
 #include "ui/layout/LayoutManagerVSTLayout.h"
+#include "ui/window/FileDialogs.h"
+#include "ui/window/MessageBoxes.h"
 
 namespace vantora {
 
@@ -11,7 +16,8 @@ TListBehaviours::TListBehaviours(TLMForm& AForm)
       miSaveDefault(HeaderMenu.Add(L"Save as default layout", [this] { SaveDefaultLayout(); })),
       miRestoreDefault(HeaderMenu.Add(L"Restore default layout", [this] { RestoreDefaultLayout(); })),
       miSeparator(HeaderMenu.AddSeparator()), miGrid(HeaderMenu.Add(L"Grid", [this] { ToggleGrid(); })),
-      Locale(UserLocale()), FForm(AForm) {
+      miExportSeparator(HeaderMenu.AddSeparator()),
+      miExport(HeaderMenu.Add(L"Export...", [this] { Export(); })), Locale(UserLocale()), FForm(AForm) {
     HeaderMenu.OnPopup = [this] { UpdateMenu(); };
 }
 
@@ -61,6 +67,8 @@ void TListBehaviours::Attach(TTreeList& AList, TListBehaviourOptions AOptions) {
     AList.OnDeleteKey = [&entry] {
         if (entry.Options.OnDelete) entry.Options.OnDelete();
     };
+    AList.OnSelectAllKey = [&AList] { AList.SelectAll(); };
+    AList.OnCopyKey = [this, &AList] { CopySelectedRows(AList); };
 }
 
 TTreeList* TListBehaviours::ActiveList() const {
@@ -81,6 +89,8 @@ void TListBehaviours::UpdateMenu() {
     miSeparator.SetVisible(layout);
     miGrid.SetVisible(list != nullptr);
     miGrid.SetChecked(list && list->HorzGridLines());
+    miExportSeparator.SetVisible(list != nullptr);
+    miExport.SetVisible(list != nullptr);
 }
 
 void TListBehaviours::MirrorInto(TMenuItem& ASubmenu) {
@@ -118,6 +128,48 @@ void TListBehaviours::ToggleGrid() {
     const bool on = !list->HorzGridLines();
     list->SetGridLines(on, on);
     SaveLayout(*list);
+}
+
+TTextTable ListTextTable(const TTreeList& AList, const std::vector<int>& ANodes) {
+    TTextTable table;
+    const std::vector<int> columns = AList.VisibleColumnOrder();
+    for (int c : columns)
+        table.Header.push_back(AList.Column(c).Caption);
+    table.Rows.reserve(ANodes.size());
+    for (int node : ANodes) {
+        auto& row = table.Rows.emplace_back();
+        row.reserve(columns.size());
+        for (int c : columns)
+            row.push_back(AList.OnGetText ? AList.OnGetText(node, c) : std::wstring());
+    }
+    return table;
+}
+
+void TListBehaviours::Export() {
+    if (TTreeList* list = ActiveList()) ExportList(*list);
+}
+
+void TListBehaviours::CopySelectedRows(TTreeList& AList) {
+    const std::vector<int> nodes = AList.Nodes().SelectedNodes();
+    if (nodes.empty()) return;
+    // A clipboard held open by another program keeps what it had; there is nothing the user could do
+    // about it but press the keys again.
+    CopyTextToClipboard(AList.Handle(), TsvText(ListTextTable(AList, nodes)));
+}
+
+void TListBehaviours::ExportList(TTreeList& AList) {
+    const TEntry* entry = Find(AList);
+    const std::wstring name =
+        entry && !entry->Options.ExportName.empty() ? entry->Options.ExportName : AList.Name();
+    const std::optional<std::wstring> path = AskSaveFileName(
+        FForm.Handle(), {.FileName = name, .Filter = L"CSV|*.csv|All files|*.*", .DefaultExt = L"csv"});
+    if (!path) return;
+    // The rows are read after the dialog: the list may have been refreshed while it was open.
+    const std::string bytes = CsvFileBytes(ListTextTable(AList, AList.Nodes().NodesInOrder()));
+    if (TWinSettingsFileSystem().WriteWhole(*path, bytes) != TFileResult::frOk) {
+        const DWORD error = GetLastError();
+        ErrorBox(L"File " + *path + L" cannot be written.\r\n" + ErrorText(error));
+    }
 }
 
 } // namespace vantora

@@ -9,9 +9,17 @@
 //   - resizing a column (not while the window handles a DPI change) and dragging one save the layout;
 //   - Enter and Delete without Shift, Ctrl or Alt run the list's callbacks (Enter defaults to the list's
 //     double-click action on the focused row);
+//   - Ctrl+A (without Shift or Alt) selects every row, also in a list without MultiSelect (there the
+//     selection lasts until the focus moves);
+//   - Ctrl+C (without Shift or Alt) puts the selected rows on the clipboard as tab-separated text: a line of
+//     the visible columns' captions in the order shown, then one line per selected row in row order, cells
+//     as the list shows them, lines ending with CR LF;
 //   - one header menu: "Choose columns...", "Save as default layout", "Restore default layout" for the lists
-//     attached with LayoutCommands, and "Grid" for any; the same items in a context menu's "Layout" submenu
-//     through MirrorInto.
+//     attached with LayoutCommands, and "Grid" and "Export..." for any; the same items in a context menu's
+//     "Layout" submenu through MirrorInto. "Export..." asks for a file (AskSaveFileName) and writes every
+//     node the list holds, in the order shown and with collapsed branches, as CSV (UTF-8 with a byte-order
+//     mark, every field quoted, formulas disarmed), completely or not at all; a failed write is reported in
+//     an error box and leaves the file as it was.
 //
 // Attaching a list:
 //     FListBehaviours.Attach(ProcTree, {.LayoutCommands = true, .OnDelete = [this] { Terminate(); }});
@@ -24,6 +32,7 @@
 #include <memory>
 #include <vector>
 #include "core/text/CompareSmart.h"
+#include "core/text/DelimitedText.h"
 #include "ui/commands/Menu.h"
 #include "ui/lists/TreeList.h"
 
@@ -38,7 +47,13 @@ struct TListBehaviourOptions {
     std::function<void()> OnEnter;
     // Delete without modifiers; empty does nothing.
     std::function<void()> OnDelete;
+    // The file name "Export..." proposes, without extension; empty proposes the list's name.
+    std::wstring ExportName;
 };
+
+// The captions of the list's visible columns in the order shown, and the cells of ANodes in those columns
+// as the list shows them.
+TTextTable ListTextTable(const TTreeList& AList, const std::vector<int>& ANodes);
 
 class TListBehaviours {
 public:
@@ -61,6 +76,8 @@ public:
     TMenuItem& miRestoreDefault;
     TMenuItem& miSeparator;
     TMenuItem& miGrid;
+    TMenuItem& miExportSeparator;
+    TMenuItem& miExport;
     // Brings the items' visibility, enabled and checked states up to date for the active list.
     void UpdateMenu();
     // ASubmenu shows the header menu's items, refreshed each time it opens.
@@ -74,6 +91,11 @@ public:
     void SaveDefaultLayout();
     void RestoreDefaultLayout();
     void ToggleGrid();
+    void Export();
+
+    // Ctrl+C and "Export..." on a given list.
+    void CopySelectedRows(TTreeList& AList);
+    void ExportList(TTreeList& AList);
 
 private:
     struct TEntry {

@@ -189,7 +189,7 @@ TEST(ListBehaviours, HeaderMenuAndItsMirrorActOnTheActiveList) {
         f.Active = &f.Procs;
         TMenuItem::HandleInitMenuPopup(layout.Handle());
         HMENU sub = layout.Handle();
-        ASSERT_EQ(GetMenuItemCount(sub), 5);
+        ASSERT_EQ(GetMenuItemCount(sub), 7); // and a separator and "Export..."
         EXPECT_EQ(MenuText(sub, 0), L"Choose columns...");
         EXPECT_EQ(MenuText(sub, 1), L"Save as default layout");
         EXPECT_EQ(MenuText(sub, 2), L"Restore default layout");
