@@ -10,8 +10,6 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/vantora-ccache}
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 # Work trees in other folders share the cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-# Precompiled headers are cacheable only when ccache is told to trust their time stamps and macros.
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 jobs=${VANTORA_JOBS:-$(nproc)}
 for t in "${targets[@]}"; do
   dir="$root/build/$t"

@@ -852,8 +852,8 @@ LRESULT TTreeList::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         const int node = NodeAtPoint(GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam));
         // A row menu acts on the focused row in a list without MultiSelect: a click on another row of a
         // selection made with Ctrl+A moves the focus there.
-        const bool keep = MultiSelect ? FNodes.Selected(node) : node == FNodes.Focused();
-        if (node != kNoNode && !keep) MoveFocusToRow(FNodes.RowOf(node), false, false);
+        if (node != kNoNode && !(MultiSelect ? FNodes.Selected(node) : node == FNodes.Focused()))
+            MoveFocusToRow(FNodes.RowOf(node), false, false);
         break;
     }
     case WM_MOUSEWHEEL: {

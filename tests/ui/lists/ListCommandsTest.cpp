@@ -170,6 +170,8 @@ TEST(ListCommands, KeysWithShiftOrAltAndRowMenusAfterSelectAll) {
     rightClick(2);
     EXPECT_EQ(f.List.FocusedNode(), 2);
     EXPECT_EQ(f.List.Nodes().SelectedNodes(), std::vector<int>{2});
+    rightClick(6); // below the rows: nothing changes
+    EXPECT_EQ(f.List.FocusedNode(), 2);
 
     // With MultiSelect a right click inside the selection keeps it.
     f.List.MultiSelect = true;
