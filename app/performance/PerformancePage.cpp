@@ -1,4 +1,5 @@
 #include "app/performance/PerformancePage.h"
+#include <algorithm>
 #include "app/main/MainWindow.h"
 #include "app/main/ProcessWindows.h"
 #include "core/processlist/MaxCpuList.h"
@@ -154,8 +155,11 @@ void TPerformancePage::ProcessTick(TSysProcMonThread& AMonitor) {
 
 void TPerformancePage::RebuildList(const std::vector<TProcessRecord>& AList,
                                    const std::vector<std::uint32_t>& ATop) {
-    std::uint32_t focusedPID = 0;
-    if (const TProcessRecord* r = RecordOf(PCList.FocusedNode())) focusedPID = r->PID;
+    std::uint64_t focused = 0;
+    if (const TProcessRecord* r = RecordOf(PCList.FocusedNode())) focused = ProcessIdentity(*r);
+    std::vector<std::uint64_t> selected;
+    for (int node : PCList.Nodes().SelectedNodes())
+        if (const TProcessRecord* r = RecordOf(node)) selected.push_back(ProcessIdentity(*r));
     const int topRow = PCList.Nodes().TopRow();
     // Only "File Description" is kept in the layout; its partner follows it once restored.
     pmPCProcName->SetChecked(!pmPCFileDesc->Checked());
@@ -165,16 +169,19 @@ void TPerformancePage::RebuildList(const std::vector<TProcessRecord>& AList,
 
     PCList.BeginUpdate();
     PCList.BeginRebuild();
+    TTreeNodes& nodes = PCList.Nodes();
     int target = kNoNode;
     for (std::uint32_t i = 0; i < FPCL.size(); ++i) {
         const int node = PCList.AddNode(kNoNode, i);
-        if (focusedPID && FPCL[i].PID == focusedPID) target = node;
+        const std::uint64_t identity = ProcessIdentity(FPCL[i]);
+        if (focused && identity == focused) target = node;
+        if (std::find(selected.begin(), selected.end(), identity) != selected.end())
+            nodes.SetSelected(node, true);
     }
     PCList.EndRebuild();
-    TTreeNodes& nodes = PCList.Nodes();
     if (target != kNoNode) {
         nodes.SetFocused(target);
-        nodes.SetSelected(target, true);
+        if (nodes.SelectedNodes().empty()) nodes.SetSelected(target, true);
     }
     nodes.SetTopRow(topRow);
     if (!FPCListFilled) PCList.SetEmptyText(L"");

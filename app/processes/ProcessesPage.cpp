@@ -1,6 +1,7 @@
 #include "app/processes/ProcessesPage.h"
 #include <shellapi.h>
 #include <algorithm>
+#include <unordered_set>
 #include "app/processes/AffinityDialog.h"
 #include "app/processes/KillDialog.h"
 #include "app/main/MainWindow.h"
@@ -347,6 +348,10 @@ void TProcessesPage::RebuildTree() {
     std::uint32_t focusedPID = 0;
     bool hadFocus = false;
     if (const TProcessRecord* r = FocusedRecord()) focusedPID = r->PID, hadFocus = true;
+    // Rows the user selected (all of them after Ctrl+A) stay selected through the rebuild.
+    std::unordered_set<std::uint64_t> selected;
+    for (int node : ProcTree.Nodes().SelectedNodes())
+        if (const TProcessRecord* r = RecordOf(node)) selected.insert(ProcessIdentity(*r));
     const int topRow = ProcTree.Nodes().TopRow();
 
     FList = FMain.ProcessList();
@@ -369,6 +374,7 @@ void TProcessesPage::RebuildTree() {
         const int node = ProcTree.AddNode(e.Parent, e.Index);
         const TProcessRecord& r = list[e.Index];
         if (hadFocus && r.PID == focusedPID) target = node;
+        if (selected.count(ProcessIdentity(r))) nodes.SetSelected(node, true);
         if (!treeView) continue;
         bool open = FExpanded.Visit(TProcessExpandedState::Key(r.PID, r.Name));
         if (collapseServices && SameTextNoCase(r.Name, L"services.exe")) {
@@ -383,9 +389,8 @@ void TProcessesPage::RebuildTree() {
 
     if (nodes.Count() > 0) {
         if (target == kNoNode) target = nodes.NodeAt(0);
-        nodes.ClearSelection();
         nodes.SetFocused(target);
-        nodes.SetSelected(target, true);
+        if (nodes.SelectedNodes().empty()) nodes.SetSelected(target, true);
         if (FilterChanged())
             nodes.ScrollIntoView(nodes.RowOf(target), true);
         else

@@ -11,6 +11,7 @@
 #include "core/process/TokenLists.h"
 #include "core/files/VersionInfo.h"
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,5 +91,10 @@ struct TProcessRecord {
     // Index of the first ThreadList entry with id ATID, else -1.
     int IndexOfThread(std::uint32_t ATID) const;
 };
+
+// A process across passes: its id with its creation time, since ids are reused.
+inline std::uint64_t ProcessIdentity(const TProcessRecord& ARecord) {
+    return (std::uint64_t{ARecord.PID} << 32) ^ std::hash<double>{}(ARecord.CreationTime);
+}
 
 } // namespace vantora
