@@ -26,13 +26,11 @@ void RemoveService(SC_HANDLE AManager, const std::wstring& AName) {
     TServiceHandle s = OpenServiceByName(AManager, AName, SERVICE_STOP | SERVICE_QUERY_STATUS | DELETE);
     if (!s) return;
     SERVICE_STATUS status{};
-    if (::ControlService(s.Get(), SERVICE_CONTROL_STOP, &status)) {
-        for (int i = 0; i < 100; ++i) {
+    if (::ControlService(s.Get(), SERVICE_CONTROL_STOP, &status))
+        test::Eventually([&] {
             auto st = QueryServiceState(s.Get());
-            if (!st || st->dwCurrentState == SERVICE_STOPPED) break;
-            ::Sleep(50);
-        }
-    }
+            return !st || st->dwCurrentState == SERVICE_STOPPED;
+        });
     ::DeleteService(s.Get());
 }
 

@@ -8,34 +8,6 @@
 using namespace vantora;
 using namespace vantora::test;
 
-namespace {
-
-struct TSeenBox {
-    HWND Owner = nullptr;
-    std::wstring Text;
-    bool Found = false;
-};
-
-// Waits on another thread for the box titled ATitle, notes its owner and text, and presses AButton.
-std::thread AnswerBox(const wchar_t* ATitle, int AButton, TSeenBox& ASeen) {
-    return std::thread([=, &ASeen] {
-        for (int i = 0; i < 200; ++i) {
-            if (HWND box = FindWindowW(L"#32770", ATitle)) {
-                ASeen.Found = true;
-                ASeen.Owner = GetWindow(box, GW_OWNER);
-                wchar_t text[256] = {};
-                GetDlgItemTextW(box, 0xFFFF, text, 256); // the message's static control
-                ASeen.Text = text;
-                PostMessageW(box, WM_COMMAND, AButton, 0);
-                return;
-            }
-            Sleep(25);
-        }
-    });
-}
-
-} // namespace
-
 TEST(MessageBoxes, KindsHaveTheirDefaultTitlesAndIcons) {
     struct Case {
         TMessageKind Kind;
