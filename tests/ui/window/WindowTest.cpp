@@ -208,6 +208,50 @@ TEST(Window, DockingLayoutAndSplitter) {
     EXPECT_EQ(client.BoundsRect().Right, form.ClientRect().Right);
 }
 
+// A panel docked left or right keeps the width the program gave it, whatever its parent had room for in the
+// meantime: the panels of a page are laid out while their card is hidden and small.
+TEST(Window, DockedPanelsKeepTheirWidthThroughASmallParent) {
+    struct TCase {
+        const char* Name;
+        TAlign Align;
+        bool SmallWhileSet; // the parent was hidden and narrower than the width when it was set
+    };
+    const TCase cases[] = {
+        {"left, set after the parent was laid out", TAlign::alLeft, false},
+        {"left, set while the parent was small and hidden", TAlign::alLeft, true},
+        {"right, set while the parent was small and hidden", TAlign::alRight, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm form({.ShortName = L"DockWidth", .Caption = L"Dock", .Width = 700, .Height = 400});
+        TPanel host(&form, {.Width = 400, .Height = 300});
+        TPanel side(&host, {.Width = 100, .Align = c.Align});
+        TPanel rest(&host, {.Align = TAlign::alClient});
+        if (c.SmallWhileSet) {
+            host.SetVisible(false);
+            host.SetBounds(0, 0, 20, 300);
+        }
+        side.SetWidth(150);
+        host.SetVisible(true);
+        host.SetBounds(0, 0, 500, 300); // the next realign
+        EXPECT_EQ(side.BoundsRect(), (TRectI{c.Align == TAlign::alLeft ? 0 : 350, 0,
+                                             c.Align == TAlign::alLeft ? 150 : 500, 300}));
+        EXPECT_EQ(rest.Width(), 350);
+    }
+
+    // Created wider than its parent then was, it gets its width once there is room, at the form's DPI.
+    TForm form({.ShortName = L"DockWidth", .Caption = L"Dock", .Width = 700, .Height = 400});
+    TPanel host(&form, {.Width = 0, .Height = 0});
+    TPanel side(&host, {.Width = 420, .Align = TAlign::alRight});
+    host.SetBounds(0, 0, 600, 300);
+    EXPECT_EQ(side.Width(), 420);
+    host.SetBounds(0, 0, 10, 300);
+    RECT suggested{0, 0, 1050, 600};
+    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    host.SetBounds(0, 0, 900, 300);
+    EXPECT_EQ(side.Width(), 630);
+}
+
 TEST(Window, CentersInWorkAreaOnAnotherFormAndOnMonitors) {
     TForm a({.ShortName = L"CenterA", .Caption = L"A", .Width = 400, .Height = 300});
     TForm b({.ShortName = L"CenterB", .Caption = L"B", .Width = 200, .Height = 100});
