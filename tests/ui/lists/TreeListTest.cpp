@@ -319,8 +319,8 @@ TEST(TreeList, ColumnChooserHidesAndShowsColumnsAndTheChangeSurvivesARestart) {
             wchar_t caption[64] = {};
             GetWindowTextW(wnd, caption, 64);
             ACaptions.assign(1, caption);
-            for (int n = 0; n < dlg->clb.Nodes().Count(); ++n)
-                ACaptions.push_back((dlg->clb.Nodes().Checked(n) ? L"+" : L"-") + dlg->clb.OnGetText(n, 0));
+            for (int n = 0; n < dlg->clb.Count(); ++n)
+                ACaptions.push_back((dlg->clb.Checked(n) ? L"+" : L"-") + dlg->clb.Item(n));
             dlg->clb.SetChecked(AUncheck, false);
             dlg->clb.SetChecked(ACheck, true);
             PostMessageW((AOk ? dlg->FOk : dlg->FCancel).Handle(), BM_CLICK, 0, 0);
