@@ -6,6 +6,7 @@
 #include "platform/services/ServiceManager.h"
 #include "tests/support/TestSynchronizer.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 
 using namespace vantora;
@@ -32,6 +33,13 @@ void RemoveService(SC_HANDLE AManager, const std::wstring& AName) {
             return !st || st->dwCurrentState == SERVICE_STOPPED;
         });
     ::DeleteService(s.Get());
+}
+
+// Whether the service manager still lists the service (a deleted one goes once its process has ended).
+bool Listed(const std::wstring& AName) {
+    TServiceHandle manager = OpenServiceManager(SC_MANAGER_ENUMERATE_SERVICE);
+    const auto all = EnumerateServices(manager.Get(), SERVICE_WIN32);
+    return all && std::any_of(all->begin(), all->end(), [&](const auto& e) { return e.Name == AName; });
 }
 
 // Installs the test service under a unique name and always deletes it again, also when the test fails.
@@ -143,6 +151,8 @@ TEST_F(ServiceControl, StartPauseContinueStopAndDeleteAreSeenWithinOnePass) {
     EXPECT_EQ(FMon.GetRecordByName(svc.Name()).PID, 0u);
 
     EXPECT_TRUE(SvcUninstall(svc.Name()));
+    // The manager removes it once the service's process has ended, which a loaded machine takes a while for.
+    ASSERT_TRUE(test::Eventually([&] { return !Listed(svc.Name()); }));
     Pass();
     EXPECT_EQ(FMon.GetRecordByName(svc.Name()).Name, L"");
 }
