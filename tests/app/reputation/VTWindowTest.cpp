@@ -270,7 +270,7 @@ TEST_F(VTWindow, WithoutAKeyNothingIsAskedAndTheWindowSaysWhy) {
 TEST_F(VTWindow, OpensAtOnceAndClosesSafelyBeforeTheAnswer) {
     TKernelHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     FService->Answer = [&](const std::wstring&) {
-        WaitForSingleObject(release.Get(), 10000);
+        WaitForSingleObject(release.Get(), kStateWaitMs);
         return Ok(kFoundJson);
     };
     {
