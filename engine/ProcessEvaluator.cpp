@@ -157,13 +157,32 @@ void TProcessEvaluator::FillProcessRecord(const TSnapshotEntry& entry, TProcessR
         }
     }
 
-    // 9 and 10. A name new to the record gets the first-sight evaluation.
+    // 9 and 10. A name new to the record gets the first-sight evaluation; a process that was still being set
+    // up at first sight gets its command line and environment read again.
     if (!Options.EvaluateProcessInfo) {
         if (record.Name != FScratchName) record.Name = FScratchName;
     } else if (record.Name.empty() || !SameTextNoCase(record.Name, FScratchName)) {
         record.Name = FScratchName;
         EvaluateNewName(entry, record);
+    } else if (record._StartupRetries > 0 && Usable(record.Handle)) {
+        ReadStartup(record);
     }
+}
+
+void TProcessEvaluator::ReadStartup(TProcessRecord& record) {
+    // The 32-bit build reads 32-bit layouts only: a 64-bit process's blocks would be misread.
+    const bool readable = sizeof(void*) == 8 || record.Platform != 64;
+    const TProcessStartup startup =
+        readable ? StartupReader(AsHandle(record.Handle), {true, record.ImageName.empty(), true})
+                 : TProcessStartup{};
+    // A command line that cannot be read is the image path. One not written yet is read again on the next
+    // passes: taken from the image path for good, a restart would start the program without its arguments.
+    record._StartupRetries = startup.Starting && record._StartupRetries > 0 ? record._StartupRetries - 1 : 0;
+    const bool again = record._StartupRetries > 0;
+    if (startup.Environment) record.Environment = *startup.Environment;
+    if (startup.CommandLine) record.CommandLine = *startup.CommandLine;
+    if (startup.ImagePath && record.ImageName.empty()) record.ImageName = *startup.ImagePath;
+    if (record.CommandLine.empty() && !again) record.CommandLine = record.ImageName;
 }
 
 void TProcessEvaluator::EvaluateNewName(const TSnapshotEntry& /*entry*/, TProcessRecord& record) {
@@ -180,14 +199,8 @@ void TProcessEvaluator::EvaluateNewName(const TSnapshotEntry& /*entry*/, TProces
         if (record.ImageName.find(L'.') == std::wstring::npos && !FileExists(record.ImageName))
             record.ImageName.clear();
 
-        // The 32-bit build reads 32-bit layouts only: a 64-bit process's blocks would be misread.
-        const bool readable = sizeof(void*) == 8 || record.Platform != 64;
-        const TProcessStartup startup =
-            readable ? ReadProcessStartup(h, {true, record.ImageName.empty(), true}) : TProcessStartup{};
-        if (startup.Environment) record.Environment = *startup.Environment;
-        if (startup.CommandLine) record.CommandLine = *startup.CommandLine;
-        if (startup.ImagePath && record.ImageName.empty()) record.ImageName = *startup.ImagePath;
-        if (record.CommandLine.empty()) record.CommandLine = record.ImageName;
+        record._StartupRetries = kStartupReads;
+        ReadStartup(record);
 
         TTokenFacts token;
         ReadTokenFacts(h, Options.EvaluateSecurityInfo, token);

@@ -9,6 +9,7 @@
 #include "core/base/OSVersion.h"
 #include "engine/ImageFactsCache.h"
 #include "platform/process/ProcessAccess.h"
+#include "platform/process/ProcessMemory.h"
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -35,6 +36,11 @@ public:
     TProcessEvaluator& operator=(const TProcessEvaluator&) = delete;
 
     TProcessEvaluationOptions Options;
+    // Reads a process's start-up parameters (command line, environment, image path); tests replace it.
+    std::function<TProcessStartup(HANDLE, TStartupParts)> StartupReader = ReadProcessStartup;
+    // Reads of the parameters of a process still being set up, one per pass, before its command line is
+    // taken to be its image path.
+    static constexpr std::uint8_t kStartupReads = 30;
 
     // Marks the start of a pass: the window list used for the DPI awareness of new records is walked
     // again, once, when the pass creates its first record.
@@ -60,6 +66,10 @@ public:
     const std::wstring& SearchPath() const noexcept { return FSearchPath; }
 
 private:
+    // Command line, environment and (when still unknown) image path from the process's parameter block; a
+    // process still being set up is left to be read again on the next pass.
+    void ReadStartup(TProcessRecord& record);
+
     IProcessOpener& FOpener;
     TImageFactsCache& FCache;
     std::wstring FSearchPath;

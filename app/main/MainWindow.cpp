@@ -254,7 +254,7 @@ void Twnd_kq_Main::Start() {
     else
         Show();
     FStartupPosted = true;
-    PostMessageW(Handle(), kStartupMessage, 0, 0);
+    PostMessageW(Handle(), kMsgMainStartup, 0, 0);
     if (startMin && !hideOnMin) MinimizeAll();
 }
 
@@ -372,7 +372,7 @@ void Twnd_kq_Main::AttachList(TTreeList& AList, TListBehaviourOptions AOptions) 
 
 LRESULT Twnd_kq_Main::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     switch (AMsg) {
-    case kStartupMessage:
+    case kMsgMainStartup:
         StartupSection();
         return 0;
     case WM_QUERYENDSESSION:

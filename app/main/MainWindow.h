@@ -31,6 +31,7 @@
 #include "ui/tasks/Timer.h"
 #include "ui/commands/TrayIcon.h"
 #include "ui/tasks/UISynchronizer.h"
+#include "ui/window/PrivateMessages.h"
 
 namespace vantora {
 
@@ -62,7 +63,6 @@ using TProcessListCopy = std::shared_ptr<const std::vector<TProcessRecord>>;
 
 class Twnd_kq_Main : public TLMForm {
 public:
-    static constexpr UINT kStartupMessage = WM_USER + 1;
     static constexpr UINT kStayOnTopCommand = 1026;
 
     explicit Twnd_kq_Main(const TMainWindowArgs& AArgs);

@@ -23,7 +23,6 @@ constexpr std::size_t kPhantomSeries = 7;
 
 TPerformancePage::TPerformancePage(Twnd_kq_Main& AMain)
     : TMainPage(AMain, mpPerf, {.Ticks = ptProcesses}),
-      // Sized like the card from the start: a docked panel never grows beyond what its parent had for it.
       pCPUUsage(&Card(), {.Width = 1000, .Height = 600, .Align = TAlign::alClient, .Name = L"pCPUUsage"}),
       pPCList(&pCPUUsage, {.Width = 420, .Height = 600, .Align = TAlign::alRight, .Name = L"pPCList"}),
       pPCTop(&pPCList, {.Width = 420, .Height = 30, .Align = TAlign::alTop, .Name = L"pPCTop"}),
@@ -129,14 +128,6 @@ void TPerformancePage::Shown() {
     acPMCPerf->SetVisible(true);
     for (TMenuItem* item : {miPCSeparator, pmPCFileDesc, pmPCProcName})
         item->SetVisible(true);
-    if (!FPCListSized) {
-        // Docked panels shrink to what their parent had while the card was hidden and small.
-        FPCListSized = true;
-        pPCList.SetWidth(pPCList.Scale(420));
-        bPMCPerf.SetWidth(bPMCPerf.Scale(160));
-        pCPUUsage.Realign();
-        pPCTop.Realign();
-    }
 }
 
 void TPerformancePage::Hidden() {

@@ -55,7 +55,6 @@ private:
     // Copies of the busiest processes' records, in rank order; the list's nodes hold their ranks.
     std::vector<TProcessRecord> FPCL;
     std::wstring FCurrentUser;
-    bool FPCListSized = false;
     bool FPCListFilled = false;
 };
 

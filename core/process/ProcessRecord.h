@@ -83,6 +83,9 @@ struct TProcessRecord {
     std::wstring SHA1; // 40 upper-case hexadecimal digits, empty when not computed
     bool _Exists = false;
     std::int32_t _ImageIndex = 0;
+    // Reads left of the command line and environment of a process that was still being set up when they
+    // were last read, one per pass; 0 once they are read (or given up).
+    std::uint8_t _StartupRetries = 0;
 
     // Zeroes every field and gives the record three new, empty lists of its own.
     void Initialize();

@@ -67,11 +67,19 @@ TProcessStartup ReadProcessStartup(HANDLE process, TStartupParts parts) {
     if (!NtSuccess(query(process, kProcessBasicInformation, basic.data(), static_cast<ULONG>(basic.size()),
                          &returned)))
         return result;
+    // The blocks were read whole: a null pointer in them is one the new process has not set yet.
     const auto peb = PebAddressFromBasicInformation(basic, kWidth);
+    if (!peb) {
+        result.Starting = true;
+        return result;
+    }
     std::vector<std::uint8_t> block;
-    if (!peb || !ReadExact(process, *peb, block, PebPrefixSize(kWidth))) return result;
+    if (!ReadExact(process, *peb, block, PebPrefixSize(kWidth))) return result;
     const auto paramsAddress = ParametersAddressFromPeb(block, kWidth);
-    if (!paramsAddress) return result;
+    if (!paramsAddress) {
+        result.Starting = true;
+        return result;
+    }
     // The parameters up to the environment size; older systems end the structure earlier, so fall back
     // to the part that holds the strings.
     if (!ReadExact(process, *paramsAddress, block, ParametersFullSize(kWidth)) &&
@@ -103,6 +111,9 @@ TProcessStartup ReadProcessStartup(HANDLE process, TStartupParts parts) {
     }
     if (parts.CommandLine) {
         result.CommandLine = ReadRemoteText(process, params->CommandLine);
+        // Not written yet: no buffer, or one that holds nothing yet (a command line names the program).
+        result.Starting =
+            params->CommandLine.Buffer == 0 || (result.CommandLine && result.CommandLine->empty());
         if (!result.CommandLine) return result;
     }
     if (parts.ImagePath) result.ImagePath = ReadRemoteText(process, params->ImagePathName);

@@ -15,6 +15,10 @@ struct TProcessStartup {
     std::optional<std::wstring> CommandLine;
     std::optional<std::wstring> ImagePath;
     std::optional<std::wstring> Environment; // "name=value" lines joined by CR LF, trimmed
+    // The process is still being set up: its environment block, its parameters or their command line are
+    // not there yet (under Wine a new process is listed, and can be opened, before they are written; one in
+    // three first sights of a starting child under load). What is missing can be read later.
+    bool Starting = false;
 };
 
 struct TStartupParts {

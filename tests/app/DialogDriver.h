@@ -30,14 +30,24 @@ public:
     }
 
 private:
-    // A named function: a stdcall callback cannot be a lambda in the 32-bit build.
+    // Named functions: a stdcall callback cannot be a lambda in the 32-bit build.
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         if (FRan || !FScript) return;
-        HWND wnd = FindWindowW(FClass.c_str(), nullptr);
-        if (!wnd || !IsWindowVisible(wnd)) return;
+        // Only this thread's windows: another program on the display may show a window of the same class
+        // (every message box is a "#32770").
+        HWND wnd = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), FindShown, reinterpret_cast<LPARAM>(&wnd));
+        if (!wnd) return;
         FRan = true;
         auto script = FScript;
         script(wnd);
+    }
+    static BOOL CALLBACK FindShown(HWND AWnd, LPARAM AFound) {
+        wchar_t name[256] = {};
+        GetClassNameW(AWnd, name, 256);
+        if (FClass != name || !IsWindowVisible(AWnd)) return TRUE;
+        *reinterpret_cast<HWND*>(AFound) = AWnd;
+        return FALSE;
     }
     static inline std::wstring FClass;
     static inline std::function<void(HWND)> FScript;

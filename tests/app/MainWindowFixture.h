@@ -7,12 +7,13 @@
 #include "core/settings/AppSettings.h"
 #include "core/settings/LayoutManager.h"
 #include "platform/settings/SettingsStorage.h"
+#include "tests/support/Eventually.h"
 #include "ui/window/Application.h"
 
 namespace vantora::test {
 
 // Pumps messages until APred holds or the time is up.
-template <typename Pred> bool PumpUntil(Pred APred, int ATimeoutMs) {
+template <typename Pred> bool PumpUntil(Pred APred, int ATimeoutMs = kStateWaitMs) {
     for (int waited = 0; waited <= ATimeoutMs; waited += 10) {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -137,6 +137,47 @@ TEST(ProcessEvaluator, EvaluatesAChildAtFirstSight) {
     EXPECT_FALSE(r->_Exists); // the monitor removes such records
 }
 
+// Under Wine a new process is listed, and can be opened, before its parameters are written. Its command line
+// is read again on the next passes, never taken from the image path for good while it is being set up (a
+// restart would lose its arguments); a process that never gets there falls back to its image path.
+TEST(ProcessEvaluator, AProcessStillBeingSetUpGetsItsCommandLineOnALaterPass) {
+    TChildProcess child;
+    ASSERT_TRUE(child.Started());
+    for (const int starting : {2, 1000}) {
+        SCOPED_TRACE(starting);
+        TProcessEvaluator evaluator;
+        int reads = 0;
+        evaluator.StartupReader = [&](HANDLE AProcess, TStartupParts AParts) {
+            if (::GetProcessId(AProcess) != child.Pid() || ++reads > starting)
+                return ReadProcessStartup(AProcess, AParts);
+            TProcessStartup s;
+            s.Starting = true;
+            return s;
+        };
+        TSystemSnapshot snap;
+        TPass pass{evaluator, {}};
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(snap.Take());
+            pass.Run(snap.View());
+        }
+        TProcessRecord* r = pass.Find(child.Pid());
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->CommandLine, L"") << "not read yet";
+        for (int i = 0; i < 40; ++i) {
+            ASSERT_TRUE(snap.Take());
+            pass.Run(snap.View());
+        }
+        if (starting == 2) {
+            EXPECT_EQ(r->CommandLine, child.CommandLine());
+            EXPECT_NE(r->Environment.find(TChildProcess::kMarker), std::wstring::npos);
+            EXPECT_EQ(reads, 3) << "read until it was there, then no more";
+        } else {
+            EXPECT_TRUE(SameTextNoCase(r->CommandLine, TChildProcess::ImagePath()));
+            EXPECT_EQ(reads, TProcessEvaluator::kStartupReads) << "given up after so many reads";
+        }
+    }
+}
+
 TEST(ProcessEvaluator, DeniedVanishedAndLimitedProcesses) {
     TChildProcess child;
     ASSERT_TRUE(child.Started());

@@ -6,6 +6,7 @@
 #include "platform/services/ServiceManager.h"
 #include "tests/support/TestSynchronizer.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 
 using namespace vantora;
@@ -26,14 +27,19 @@ void RemoveService(SC_HANDLE AManager, const std::wstring& AName) {
     TServiceHandle s = OpenServiceByName(AManager, AName, SERVICE_STOP | SERVICE_QUERY_STATUS | DELETE);
     if (!s) return;
     SERVICE_STATUS status{};
-    if (::ControlService(s.Get(), SERVICE_CONTROL_STOP, &status)) {
-        for (int i = 0; i < 100; ++i) {
+    if (::ControlService(s.Get(), SERVICE_CONTROL_STOP, &status))
+        test::Eventually([&] {
             auto st = QueryServiceState(s.Get());
-            if (!st || st->dwCurrentState == SERVICE_STOPPED) break;
-            ::Sleep(50);
-        }
-    }
+            return !st || st->dwCurrentState == SERVICE_STOPPED;
+        });
     ::DeleteService(s.Get());
+}
+
+// Whether the service manager still lists the service (a deleted one goes once its process has ended).
+bool Listed(const std::wstring& AName) {
+    TServiceHandle manager = OpenServiceManager(SC_MANAGER_ENUMERATE_SERVICE);
+    const auto all = EnumerateServices(manager.Get(), SERVICE_WIN32);
+    return all && std::any_of(all->begin(), all->end(), [&](const auto& e) { return e.Name == AName; });
 }
 
 // Installs the test service under a unique name and always deletes it again, also when the test fails.
@@ -145,6 +151,8 @@ TEST_F(ServiceControl, StartPauseContinueStopAndDeleteAreSeenWithinOnePass) {
     EXPECT_EQ(FMon.GetRecordByName(svc.Name()).PID, 0u);
 
     EXPECT_TRUE(SvcUninstall(svc.Name()));
+    // The manager removes it once the service's process has ended, which a loaded machine takes a while for.
+    ASSERT_TRUE(test::Eventually([&] { return !Listed(svc.Name()); }));
     Pass();
     EXPECT_EQ(FMon.GetRecordByName(svc.Name()).Name, L"");
 }

@@ -187,7 +187,7 @@ TEST(SysProcMonEvents, DestroyedWhileItsHandOverWaitsForABusyUiThread) {
     monitor.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     ui.SetBlocked(false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ui.Run([] {}); // queued behind the abandoned hand-over: that one was dropped once this ran
     EXPECT_EQ(handled, 0);
 }
 
@@ -210,7 +210,7 @@ TEST(SysProcMonEvents, DestroyedFromItsOwnOnInterval) {
         ui.Run([&] { gone = monitor == nullptr; });
         return gone;
     }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ui.Run([] {}); // whatever was queued before has run or was dropped
     EXPECT_EQ(handled, 1);
 }
 

@@ -42,20 +42,19 @@ public:
             return;
         FProcess.Reset(pi.hProcess);
         ::CloseHandle(pi.hThread);
-        for (int i = 0; i < 1000 && !FPort; ++i) {
+        // The server writes its port once it listens; it ending first is a failure to start.
+        Eventually([&] {
             std::ifstream file{std::filesystem::path(portFile)};
             std::string line;
             if (std::getline(file, line) && file.good()) FPort = std::stoi(line);
-            if (!FPort) {
-                if (::WaitForSingleObject(FProcess.Get(), 10) == WAIT_OBJECT_0) break;
-            }
-        }
+            return FPort != 0 || ::WaitForSingleObject(FProcess.Get(), 10) == WAIT_OBJECT_0;
+        });
         ::DeleteFileW(portFile.c_str());
     }
     ~TReportServer() {
         if (FProcess) {
             ::TerminateProcess(FProcess.Get(), 0);
-            ::WaitForSingleObject(FProcess.Get(), 5000);
+            ::WaitForSingleObject(FProcess.Get(), kStateWaitMs);
         }
     }
     int Port() const { return FPort; }
@@ -154,7 +153,7 @@ TEST_F(VirusTotalClient, AQueryThreadFillsTheCacheAndNamesItself) {
     TVTQueries queries(&ui, &cache, SystemHttpTransportFactory());
     queries.SetServiceAddress(server.Address());
     // The real naming, watched from inside the thread.
-    TVTQueryHooks hooks = VTQueryThreadDescriptions(monitor, L"");
+    TVTQueryHooks hooks = VTQueryThreadDescriptions(monitor, std::wstring());
     std::wstring named;
     queries.SetHooks({[&](const std::wstring& AText) {
                           hooks.Describe(AText);

@@ -3,6 +3,7 @@
 // when the test says so. Header-only: tests_platform and tests_engine both use it.
 #include "ChildProcInfo.h"
 #include "platform/base/UniqueHandle.h"
+#include "tests/support/Eventually.h"
 #include <windows.h>
 #include <string>
 
@@ -39,7 +40,7 @@ public:
             FPid = pi.dwProcessId;
             // Running, with its start-up done: the tests read its memory and expect it complete.
             const HANDLE both[] = {ready.Get(), pi.hProcess};
-            ::WaitForMultipleObjects(2, both, FALSE, 10000);
+            ::WaitForMultipleObjects(2, both, FALSE, kStateWaitMs);
         }
     }
     ~TChildProcess() { Finish(); }
@@ -53,12 +54,15 @@ public:
     static std::wstring ImagePath() { return VANTORA_CHILDPROC_PATH; }
     static std::wstring Sha1() { return VANTORA_CHILDPROC_SHA1; }
 
-    // Lets the child end and waits for it.
+    // Lets the child end and waits for it (ends it when it does not, and waits for that too: a snapshot
+    // taken afterwards must not list it).
     void Finish() {
         if (!FProcess) return;
         ::SetEvent(FEvent.Get());
-        if (::WaitForSingleObject(FProcess.Get(), 10000) != WAIT_OBJECT_0)
+        if (::WaitForSingleObject(FProcess.Get(), kStateWaitMs) != WAIT_OBJECT_0) {
             ::TerminateProcess(FProcess.Get(), 1);
+            ::WaitForSingleObject(FProcess.Get(), kStateWaitMs);
+        }
         FProcess.Reset();
     }
 

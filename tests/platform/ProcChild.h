@@ -2,6 +2,7 @@
 // Starts the process-control test child (tests/platform/procchild) with the options it understands, and
 // ends it at the latest when the test is over. Header-only: tests_platform and tests_engine use it.
 #include "platform/base/UniqueHandle.h"
+#include "tests/support/Eventually.h"
 #include <windows.h>
 #include <shellapi.h>
 #include <filesystem>
@@ -27,8 +28,9 @@ inline std::wstring ProcChildPath() {
 
 class TProcChild {
 public:
-    explicit TProcChild(const std::wstring& AArgs, const std::wstring& AExe = ProcChildPath()) {
-        std::wstring cmd = L"\"" + AExe + L"\" " + AArgs;
+    explicit TProcChild(const std::wstring& AArgs, const std::wstring& AExe = ProcChildPath())
+        : FCommandLine(L"\"" + AExe + L"\" " + AArgs) {
+        std::wstring cmd = FCommandLine; // CreateProcessW may write into it
         STARTUPINFOW si{sizeof si};
         PROCESS_INFORMATION pi{};
         if (::CreateProcessW(AExe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
@@ -46,11 +48,13 @@ public:
 
     DWORD Pid() const { return FPid; }
     HANDLE Handle() const { return FProcess.Get(); }
-    bool Ended(DWORD AWaitMs = 10000) const {
+    const std::wstring& CommandLine() const { return FCommandLine; }
+    bool Ended(DWORD AWaitMs = kStateWaitMs) const {
         return FProcess && ::WaitForSingleObject(FProcess.Get(), AWaitMs) == WAIT_OBJECT_0;
     }
 
 private:
+    std::wstring FCommandLine;
     TKernelHandle FProcess;
     DWORD FPid = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Hand-over implementations for tests of the monitors: a stand-in UI thread with a queue, and a direct one.
 #include "core/base/Synchronizer.h"
+#include "tests/support/Eventually.h"
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -100,17 +101,6 @@ private:
     int FQueued = 0;
     std::thread FThread; // last: started once the rest is ready
 };
-
-// Polls APred until it holds or ATimeout passes; the result of the last poll.
-template <typename Pred>
-bool Eventually(Pred APred, std::chrono::milliseconds ATimeout = std::chrono::seconds(20)) {
-    const auto deadline = std::chrono::steady_clock::now() + ATimeout;
-    while (!APred()) {
-        if (std::chrono::steady_clock::now() >= deadline) return APred();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 // Runs every hand-over at once on the calling thread.
 class TDirectSynchronizer : public ISynchronizer {

@@ -1,5 +1,6 @@
 #pragma once
-// Helpers of the window tests: pumping the UI thread's queue, and collecting what reaches the exception hook.
+// Helpers of the window tests: pumping the UI thread's queue, answering message boxes, and collecting what
+// reaches the exception hook.
 #include <windows.h>
 #include <commctrl.h>
 #include <algorithm>
@@ -9,25 +10,65 @@
 #include <thread>
 #include <vector>
 #include "core/base/ExceptionHook.h"
+#include "tests/support/Eventually.h"
 #include "ui/window/Application.h"
 #include "ui/lists/TreeList.h"
 #include "ui/paint/Theme.h"
 
 namespace vantora::test {
 
-// Dispatches messages until APred holds or ATimeoutMs passed; returns APred().
-inline bool PumpUntil(const std::function<bool()>& APred, DWORD ATimeoutMs = 5000) {
+// Dispatches messages until APred holds or ATimeoutMs passed; returns APred(). What is queued is dispatched
+// at least once, however late the thread gets to run on a busy machine.
+inline bool PumpUntil(const std::function<bool()>& APred, DWORD ATimeoutMs = kStateWaitMs) {
     const ULONGLONG end = GetTickCount64() + ATimeoutMs;
+    TApplication::Instance().ProcessMessages();
     while (!APred()) {
         if (GetTickCount64() >= end) return APred();
-        TApplication::Instance().ProcessMessages();
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        TApplication::Instance().ProcessMessages();
     }
     return true;
 }
 
+// Dispatches messages for AMs: for what must not happen within that time, and for time-based behaviour.
 inline void PumpFor(DWORD AMs) {
     PumpUntil(std::function<bool()>([] { return false; }), AMs);
+}
+
+// Dispatches until nothing is left queued for this thread (posted or sent messages, painting), so that a
+// screenshot or a check sees the windows as they settled.
+inline bool PumpUntilIdle() {
+    return PumpUntil(std::function<bool()>(
+        [] { return HIWORD(GetQueueStatus(QS_POSTMESSAGE | QS_SENDMESSAGE | QS_PAINT)) == 0; }));
+}
+
+// What a message box showed.
+struct TSeenBox {
+    bool Found = false;
+    HWND Owner = nullptr;
+    std::wstring Text;
+};
+
+// Waits on another thread for a message box of this process titled ATitle, notes its owner and text, and
+// presses AButton. Boxes of other programs on the same display are left alone.
+inline std::thread AnswerBox(const wchar_t* ATitle, int AButton, TSeenBox& ASeen) {
+    return std::thread([=, &ASeen] {
+        Eventually([&] {
+            for (HWND box = nullptr; (box = FindWindowExW(nullptr, box, L"#32770", ATitle));) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(box, &owner);
+                if (owner != GetCurrentProcessId()) continue;
+                ASeen.Found = true;
+                ASeen.Owner = GetWindow(box, GW_OWNER);
+                wchar_t text[1024] = {};
+                GetDlgItemTextW(box, 0xFFFF, text, 1024); // the message's static control
+                ASeen.Text = text;
+                PostMessageW(box, WM_COMMAND, AButton, 0);
+                return true;
+            }
+            return false;
+        });
+    });
 }
 
 // Puts the light theme back when the scope ends, for a test that switched to the dark one.
@@ -53,30 +94,6 @@ private:
     mutable std::mutex FLock;
     std::vector<std::wstring> FLines;
 };
-
-struct TSeenBox {
-    HWND Owner = nullptr;
-    std::wstring Text;
-    bool Found = false;
-};
-
-// Waits on another thread for the message box titled ATitle, notes its owner and text, and presses AButton.
-inline std::thread AnswerBox(const wchar_t* ATitle, int AButton, TSeenBox& ASeen) {
-    return std::thread([=, &ASeen] {
-        for (int i = 0; i < 200; ++i) {
-            if (HWND box = FindWindowW(L"#32770", ATitle)) {
-                ASeen.Found = true;
-                ASeen.Owner = GetWindow(box, GW_OWNER);
-                wchar_t text[1024] = {};
-                GetDlgItemTextW(box, 0xFFFF, text, 1024); // the message's static control
-                ASeen.Text = text;
-                PostMessageW(box, WM_COMMAND, AButton, 0);
-                return;
-            }
-            Sleep(25);
-        }
-    });
-}
 
 inline std::wstring MenuText(HMENU AMenu, UINT APos) {
     wchar_t buf[256] = {};
@@ -109,7 +126,7 @@ inline void ClickHeader(const TTreeList& AList, int AColumn, bool ARight = false
     const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     SendMessageW(h, ARight ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, ARight ? MK_RBUTTON : MK_LBUTTON, at);
     SendMessageW(h, ARight ? WM_RBUTTONUP : WM_LBUTTONUP, 0, at);
-    PumpFor(20);
+    PumpUntilIdle();
 }
 
 } // namespace vantora::test

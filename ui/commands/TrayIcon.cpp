@@ -19,7 +19,7 @@ TTrayIcon::TTrayIcon(UINT AId)
     FData.hWnd = FHandle;
     FData.uID = AId;
     FData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    FData.uCallbackMessage = kCallbackMessage;
+    FData.uCallbackMessage = kMsgTrayIcon;
     FData.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
     if (!FData.hIcon) FData.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
 }
@@ -74,7 +74,7 @@ LRESULT TTrayIcon::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         if (FVisible) Notify(NIM_ADD);
         return 0;
     }
-    if (AMsg == kCallbackMessage) {
+    if (AMsg == kMsgTrayIcon) {
         std::function<void()> handler;
         switch (LOWORD(ALParam)) {
         case WM_LBUTTONUP:

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include "ui/window/Window.h"
+#include "ui/window/PrivateMessages.h" // kMsgTrayIcon: the message the shell sends the events with
 
 namespace vantora {
 
@@ -37,9 +38,6 @@ public:
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;
     std::function<void()> OnBalloonClick;
-
-    // The message the shell sends the icon's events with.
-    static constexpr UINT kCallbackMessage = WM_APP + 0x7A;
 
 protected:
     LRESULT WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;

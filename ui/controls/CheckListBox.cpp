@@ -4,16 +4,32 @@
 
 namespace vantora {
 
+namespace {
+
+// One column is a report without a header, which scrolls down; several are a list view's columns, which
+// fill top to bottom and then scroll sideways.
+constexpr DWORD kViewStyles = LVS_TYPEMASK;
+DWORD ViewStyle(int AColumns) {
+    return AColumns == 1 ? LVS_REPORT : LVS_LIST;
+}
+
+} // namespace
+
 TCheckListBox::TCheckListBox(TWinControl* AParent, const TControlArgs& AArgs)
     : TNativeControl(
           AParent,
           {WC_LISTVIEWW,
-           WS_VISIBLE | WS_TABSTOP | LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER,
+           WS_VISIBLE | WS_TABSTOP | ViewStyle(1) | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER,
            WS_EX_CLIENTEDGE, AArgs.Caption, AArgs.X, AArgs.Y, AArgs.Width, AArgs.Height}) {
     SetName(AArgs.Name);
     if (AArgs.Align != TAlign::alNone) SetAlign(AArgs.Align);
     if (FHandle) {
-        ListView_SetExtendedListViewStyle(FHandle, LVS_EX_CHECKBOXES | LVS_EX_DOUBLEBUFFER);
+        ListView_SetExtendedListViewStyle(FHandle,
+                                          LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+        LVCOLUMNW column{};
+        column.mask = LVCF_WIDTH;
+        ListView_InsertColumn(FHandle, 0, &column); // the report's only column
+        UpdateColumnWidth();
         ApplyTheme();
     }
 }
@@ -62,6 +78,16 @@ void TCheckListBox::SetAllChecked(bool AChecked) {
         SetChecked(i, AChecked);
 }
 
+int TCheckListBox::ItemIndex() const {
+    return FHandle ? ListView_GetNextItem(FHandle, -1, LVNI_FOCUSED) : -1;
+}
+
+void TCheckListBox::SetItemIndex(int AIndex) {
+    if (!FHandle || AIndex < 0 || AIndex >= Count()) return;
+    ListView_SetItemState(FHandle, AIndex, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    ListView_EnsureVisible(FHandle, AIndex, FALSE);
+}
+
 int TCheckListBox::CheckedCount() const {
     int n = 0;
     for (int i = 0, c = Count(); i < c; ++i)
@@ -71,6 +97,10 @@ int TCheckListBox::CheckedCount() const {
 
 void TCheckListBox::SetColumns(int AColumns) {
     FColumns = AColumns < 1 ? 1 : AColumns;
+    if (FHandle) {
+        const LONG_PTR style = GetWindowLongPtrW(FHandle, GWL_STYLE);
+        SetWindowLongPtrW(FHandle, GWL_STYLE, (style & ~LONG_PTR(kViewStyles)) | ViewStyle(FColumns));
+    }
     UpdateColumnWidth();
 }
 

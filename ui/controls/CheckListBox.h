@@ -1,5 +1,6 @@
 #pragma once
-// A list of texts with a check box each, laid out in columns that fill top to bottom, then left to right.
+// A list of texts with a check box each: one column that scrolls down, or several that fill top to bottom,
+// then left to right.
 #include <functional>
 #include <string>
 #include "ui/controls/NativeControl.h"
@@ -18,8 +19,11 @@ public:
     void SetChecked(int AIndex, bool AChecked);
     void SetAllChecked(bool AChecked);
     int CheckedCount() const;
+    // The focused and selected item, -1 for none.
+    int ItemIndex() const;
+    void SetItemIndex(int AIndex);
 
-    // Columns sharing the width of the list (1 or more).
+    // Columns sharing the width of the list (1, the default, or more).
     int Columns() const noexcept { return FColumns; }
     void SetColumns(int AColumns);
 

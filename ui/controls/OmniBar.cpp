@@ -230,7 +230,7 @@ void TOmniBar::AdjustSize() {
         TWindowDC dc(FHandle);
         HFONT font = FFonts.Get(FLook, TLookFontKind::lfCaption, Form() ? Form()->Font() : nullptr, Dpi());
         TSelectGuard sel(dc.Get(), font);
-        const std::wstring text = ShowCaption ? Caption() : L"";
+        const std::wstring text = ShowCaption ? Caption() : std::wstring();
         SIZE sz{};
         GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &sz);
         int w = sz.cx + Scale(LeftIndent) + Scale(RightIndent);

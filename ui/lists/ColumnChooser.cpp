@@ -21,35 +21,23 @@ TdlgVTCols::TdlgVTCols(TTreeList& AList)
                        static_cast<DWORD>(GetWindowLongPtrW(FHandle, GWL_EXSTYLE)));
     SetWindowPos(FHandle, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE);
-    clb.SetShowHeader(false);
-    clb.CheckBoxes = true;
-    clb.ShowTreeLines = false;
-    clb.ShowButtons = false;
-    clb.AddColumn(L"", 250);
-    clb.OnGetText = [&AList](int n, int) { return AList.Column(static_cast<int>(n)).Caption; };
-    for (int i = 0; i < AList.ColumnCount(); ++i) {
-        const int n = clb.AddNode(kNoNode, static_cast<std::uint32_t>(i));
-        clb.Nodes().SetChecked(n, AList.ColumnVisible(i));
-    }
-    clb.Changed();
+    for (int i = 0; i < AList.ColumnCount(); ++i)
+        clb.AddItem(AList.Column(i).Caption, AList.ColumnVisible(i));
     FOk.ModalResult = mrOk;
     FOk.SetDefault(true);
     FCancel.ModalResult = mrCancel;
     DefaultButton = &FOk;
     CancelButton = &FCancel;
-    OnDpiChanged = [this](int, int) { clb.SetColumnWidth(0, clb.ClientRect().Width()); };
 }
 
 bool ShowColumnChooser(TForm* AOwner, TTreeList& AList) {
     std::unique_ptr<TdlgVTCols, TWindowDestroyer> dlg(new TdlgVTCols(AList));
     dlg->CenterTo(AOwner);
-    // The single column fills the list, so that the selection bar spans it.
-    dlg->clb.SetColumnWidth(0, dlg->clb.ClientRect().Width());
-    if (dlg->clb.Nodes().RowCount() > 0) dlg->clb.SetFocusedNode(0, false);
+    dlg->clb.SetItemIndex(0);
     if (dlg->ShowModal() != mrOk) return false;
     AList.BeginUpdate();
-    for (int i = 0; i < AList.ColumnCount() && i < dlg->clb.Nodes().Count(); ++i)
-        AList.SetColumnVisible(i, dlg->clb.Nodes().Checked(i));
+    for (int i = 0; i < AList.ColumnCount() && i < dlg->clb.Count(); ++i)
+        AList.SetColumnVisible(i, dlg->clb.Checked(i));
     AList.EndUpdate();
     return true;
 }

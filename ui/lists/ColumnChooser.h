@@ -2,6 +2,7 @@
 // The column chooser "Select columns": a check list of a tree-list's columns; OK shows the checked ones and
 // hides the others.
 #include "ui/controls/Button.h"
+#include "ui/controls/CheckListBox.h"
 #include "ui/window/Form.h"
 #include "ui/controls/Panel.h"
 #include "ui/lists/TreeList.h"
@@ -11,8 +12,8 @@ namespace vantora {
 class TdlgVTCols : public TForm {
 public:
     explicit TdlgVTCols(TTreeList& AList);
-    // One node per column of the list, in column index order (the node's value is the column index).
-    TTreeList clb;
+    // One item per column of the list, in column index order.
+    TCheckListBox clb;
     TPanel FButtons;
     TButton FOk;
     TButton FCancel;

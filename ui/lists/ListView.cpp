@@ -6,16 +6,9 @@
 #include "ui/commands/Menu.h"
 #include "platform/base/UniqueHandle.h"
 #include "ui/paint/Theme.h"
+#include "ui/window/PrivateMessages.h"
 
 namespace vantora {
-
-namespace {
-
-// Posted to the list itself: the header reports the end of a resize or drag before it applies it.
-constexpr UINT kColumnResized = WM_APP + 0x51;
-constexpr UINT kColumnDragged = WM_APP + 0x52;
-
-} // namespace
 
 TListView::TListView(TWinControl* AParent, const TControlArgs& AArgs)
     : TNativeControl(AParent, {WC_LISTVIEWW,
@@ -182,15 +175,15 @@ bool TListView::HandleNotify(NMHDR& AHeader, LRESULT& AResult) {
                 return true;
             }
             if (AHeader.code == HDN_DIVIDERDBLCLICKW || AHeader.code == HDN_DIVIDERDBLCLICKA)
-                PostMessageW(FHandle, kColumnResized, 0, 0);
+                PostMessageW(FHandle, kMsgColumnResized, 0, 0);
             return false;
         }
         case HDN_ENDTRACKW:
         case HDN_ENDTRACKA:
-            PostMessageW(FHandle, kColumnResized, 0, 0);
+            PostMessageW(FHandle, kMsgColumnResized, 0, 0);
             return false;
         case HDN_ENDDRAG:
-            PostMessageW(FHandle, kColumnDragged, 0, 0);
+            PostMessageW(FHandle, kMsgColumnDragged, 0, 0);
             return false;
         case NM_CUSTOMDRAW:
             return DrawDarkHeader(reinterpret_cast<NMCUSTOMDRAW&>(AHeader), AResult);
@@ -227,8 +220,8 @@ bool TListView::DrawDarkHeader(NMCUSTOMDRAW& ADraw, LRESULT& AResult) {
 }
 
 LRESULT TListView::SubclassProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
-    if (AMsg == kColumnResized || AMsg == kColumnDragged) {
-        auto& handler = AMsg == kColumnResized ? OnColumnResize : OnColumnDragged;
+    if (AMsg == kMsgColumnResized || AMsg == kMsgColumnDragged) {
+        auto& handler = AMsg == kMsgColumnResized ? OnColumnResize : OnColumnDragged;
         if (handler && !FUpdating) {
             auto run = handler;
             run();

@@ -10,15 +10,15 @@
 #include "ui/paint/ImageList.h"
 #include "ui/commands/Menu.h"
 #include "ui/paint/Theme.h"
+#include "ui/window/PrivateMessages.h"
 
 namespace vantora {
 
 namespace {
 
-// Posted to the list: the header reports the end of a drag before it applies the new order.
-constexpr UINT kHeaderDragged = WM_APP + 0x61;
-// Posted to the list at the end of a divider drag: the owner hears of the resize once, not at every move.
-constexpr UINT kHeaderResized = WM_APP + 0x62;
+// kMsgHeaderDragged is posted to the list: the header reports the end of a drag before it applies the new
+// order. kMsgHeaderResized at the end of a divider drag: the owner hears of the resize once, not at every
+// move.
 // Keys typed further apart than this start a new incremental search.
 constexpr DWORD kSearchPause = 1000;
 
@@ -762,10 +762,10 @@ bool TTreeList::HandleHeaderNotify(NMHDR& AHeader, LRESULT& AResult) {
     case HDN_ENDTRACKW:
     case HDN_ENDTRACKA:
         // The header applies the last width after this notification; the drag ends once it has.
-        PostMessageW(FHandle, kHeaderResized, 0, 0);
+        PostMessageW(FHandle, kMsgHeaderResized, 0, 0);
         return true;
     case HDN_ENDDRAG:
-        PostMessageW(FHandle, kHeaderDragged, 0, 0);
+        PostMessageW(FHandle, kMsgHeaderDragged, 0, 0);
         return true;
     case HDN_DIVIDERDBLCLICKW:
     case HDN_DIVIDERDBLCLICKA:
@@ -905,11 +905,11 @@ LRESULT TTreeList::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         if (hdr->hwndFrom == FHeader && HandleHeaderNotify(*hdr, r)) return r;
         break;
     }
-    case kHeaderResized:
+    case kMsgHeaderResized:
         FTracking = false;
         if (OnColumnResize) OnColumnResize();
         return 0;
-    case kHeaderDragged:
+    case kMsgHeaderDragged:
         // Items go back into display order, so that an item's index is its place again.
         ReadHeaderWidthsAndOrder();
         RebuildHeader();

@@ -1,4 +1,5 @@
 #include "ui/tasks/UISynchronizer.h"
+#include "ui/window/PrivateMessages.h"
 #include "core/base/ExceptionHook.h"
 #include <chrono>
 
@@ -14,8 +15,6 @@ struct TUISynchronizer::TPending {
 };
 
 namespace {
-
-constexpr UINT kRunPending = WM_APP + 0x5C;
 
 using TPendingPtr = std::shared_ptr<TUISynchronizer::TPending>;
 
@@ -35,7 +34,7 @@ void RunPending(const TPendingPtr& p) {
 }
 
 LRESULT CALLBACK SyncWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == kRunPending) {
+    if (msg == kMsgRunPending) {
         std::unique_ptr<TPendingPtr> p(reinterpret_cast<TPendingPtr*>(lp));
         RunPending(*p);
         return 0;
@@ -90,7 +89,7 @@ bool TUISynchronizer::Synchronize(const std::function<void()>& AProc, std::stop_
         FPending.insert(p);
     }
     auto message = std::make_unique<TPendingPtr>(p);
-    if (PostMessageW(FWindow, kRunPending, 0, reinterpret_cast<LPARAM>(message.get())))
+    if (PostMessageW(FWindow, kMsgRunPending, 0, reinterpret_cast<LPARAM>(message.get())))
         message.release(); // the window procedure owns it now
     else
         Abandon(p);

@@ -45,14 +45,15 @@ HWND OwnerFor(TFormKind AKind) {
 
 struct TFindArgs {
     std::wstring_view ShortName;
-    DWORD ProcessId;
+    std::wstring_view SubjectKey;
     TForm* Found = nullptr;
 };
 
 BOOL CALLBACK FindFormProc(HWND wnd, LPARAM data) {
     auto* args = reinterpret_cast<TFindArgs*>(data);
     auto* f = dynamic_cast<TForm*>(TWinControl::FromHandle(wnd));
-    if (f && !f->Closing() && f->ShortName() == args->ShortName && f->ProcessId == args->ProcessId) {
+    if (f && !f->Closing() && f->ShortName() == args->ShortName &&
+        SameTextNoCase(f->SubjectKey, args->SubjectKey)) {
         args->Found = f;
         return FALSE;
     }
@@ -273,8 +274,8 @@ TForm* TForm::FindFormByName(std::wstring_view AName) {
     return args.Found;
 }
 
-TForm* TForm::FindForm(std::wstring_view AShortName, DWORD AProcessId) {
-    TFindArgs args{AShortName, AProcessId};
+TForm* TForm::FindForm(std::wstring_view AShortName, std::wstring_view ASubjectKey) {
+    TFindArgs args{AShortName, ASubjectKey};
     EnumThreadWindows(GetCurrentThreadId(), FindFormProc, reinterpret_cast<LPARAM>(&args));
     return args.Found;
 }

@@ -91,10 +91,12 @@ public:
                            bool ASeparatorBefore = true);
     void SetSystemMenuItemChecked(UINT AId, bool AChecked);
 
-    // The process a window shows (a detail window per process); 0 for none.
-    DWORD ProcessId = 0;
-    // The open window of this thread with the short class name that shows AProcessId, or nullptr.
-    static TForm* FindForm(std::wstring_view AShortName, DWORD AProcessId);
+    // What the window shows, for windows opened once per subject (a process, a service, a file): a key the
+    // opener chooses, such as a process id or a service name; empty for a window of which there is one.
+    std::wstring SubjectKey;
+    // The open window of this thread with the short class name that shows ASubjectKey (compared without
+    // regard to case, as names of services and files are), or nullptr.
+    static TForm* FindForm(std::wstring_view AShortName, std::wstring_view ASubjectKey);
 
     // Centres the window on AOn (or the work area when nullptr), after shrinking it to fit the work area.
     void CenterTo(const TForm* AOn);

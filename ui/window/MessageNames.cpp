@@ -1,5 +1,6 @@
 #include "ui/window/MessageNames.h"
 #include <cstdio>
+#include "ui/window/PrivateMessages.h"
 
 namespace vantora {
 
@@ -69,6 +70,13 @@ constexpr TName kNames[] = {
     VANTORA_MSG(WM_THEMECHANGED),
     VANTORA_MSG(WM_USER),
     VANTORA_MSG(WM_APP),
+    VANTORA_MSG(kMsgRunPending),
+    VANTORA_MSG(kMsgColumnResized),
+    VANTORA_MSG(kMsgColumnDragged),
+    VANTORA_MSG(kMsgHeaderResized),
+    VANTORA_MSG(kMsgHeaderDragged),
+    VANTORA_MSG(kMsgTrayIcon),
+    VANTORA_MSG(kMsgMainStartup),
 };
 #undef VANTORA_MSG
 

@@ -80,12 +80,26 @@ TRectI TWinControl::ClientRect() const {
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (!FHandle) return;
-    SetWindowPos(FHandle, nullptr, ALeft, ATop, std::max(AWidth, 0), std::max(AHeight, 0),
+    FExplicitWidth = std::max(AWidth, 0);
+    FExplicitHeight = std::max(AHeight, 0);
+    SetWindowPos(FHandle, nullptr, ALeft, ATop, FExplicitWidth, FExplicitHeight,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     if (FAlign != TAlign::alNone && FParent) FParent->Realign();
 }
 
+int TWinControl::ExplicitWidth() const {
+    const bool docked = FAlign == TAlign::alLeft || FAlign == TAlign::alRight;
+    return docked && FExplicitWidth >= 0 ? FExplicitWidth : Width();
+}
+
+int TWinControl::ExplicitHeight() const {
+    const bool docked = FAlign == TAlign::alTop || FAlign == TAlign::alBottom;
+    return docked && FExplicitHeight >= 0 ? FExplicitHeight : Height();
+}
+
 void TWinControl::SetAlign(TAlign AAlign) {
+    // The size asked for in the new place is the one the control has now.
+    if (AAlign != FAlign) FExplicitWidth = FExplicitHeight = -1;
     FAlign = AAlign;
     if (FParent) FParent->Realign();
 }
@@ -134,7 +148,13 @@ void TWinControl::Realign() {
     std::vector<TWinControl*> aligned;
     for (auto* c : FControls) {
         if (c->FAlign == TAlign::alNone || !c->FHandle) continue;
-        items.push_back({c->FAlign, c->Visible(), c->BoundsRect()});
+        // The layout asks for the size the control was given, not what a smaller parent left it.
+        TRectI wanted = c->BoundsRect();
+        if (c->FExplicitWidth < 0) c->FExplicitWidth = wanted.Width();
+        if (c->FExplicitHeight < 0) c->FExplicitHeight = wanted.Height();
+        wanted.Right = wanted.Left + c->FExplicitWidth;
+        wanted.Bottom = wanted.Top + c->FExplicitHeight;
+        items.push_back({c->FAlign, c->Visible(), wanted});
         aligned.push_back(c);
     }
     if (items.empty()) return;
@@ -153,6 +173,8 @@ void TWinControl::ApplyTheme() {
 }
 
 void TWinControl::ScaleForDpi(int AOldDpi, int ANewDpi) {
+    if (FExplicitWidth >= 0) FExplicitWidth = MulDiv(FExplicitWidth, ANewDpi, AOldDpi);
+    if (FExplicitHeight >= 0) FExplicitHeight = MulDiv(FExplicitHeight, ANewDpi, AOldDpi);
     if (FParent && FHandle) {
         TRectI b = BoundsRect();
         SetWindowPos(FHandle, nullptr, MulDiv(b.Left, ANewDpi, AOldDpi), MulDiv(b.Top, ANewDpi, AOldDpi),
@@ -199,10 +221,13 @@ void TWinControl::DeclareProperties(TPropertyList& AList) {
         L"Left", [this] { return Left(); }, [this](std::int64_t v) { SetLeft(static_cast<int>(v)); });
     AList.Integer(
         L"Top", [this] { return Top(); }, [this](std::int64_t v) { SetTop(static_cast<int>(v)); });
+    // A docked control keeps the size it was given, not one a small parent left it when the layout was saved.
     AList.Integer(
-        L"Width", [this] { return Width(); }, [this](std::int64_t v) { SetWidth(static_cast<int>(v)); });
+        L"Width", [this] { return ExplicitWidth(); },
+        [this](std::int64_t v) { SetWidth(static_cast<int>(v)); });
     AList.Integer(
-        L"Height", [this] { return Height(); }, [this](std::int64_t v) { SetHeight(static_cast<int>(v)); });
+        L"Height", [this] { return ExplicitHeight(); },
+        [this](std::int64_t v) { SetHeight(static_cast<int>(v)); });
     AList.Boolean(
         L"Visible", [this] { return Visible(); }, [this](bool v) { SetVisible(v); });
     AList.Boolean(

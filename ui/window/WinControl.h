@@ -48,11 +48,17 @@ public:
     int Top() const { return BoundsRect().Top; }
     int Width() const { return BoundsRect().Width(); }
     int Height() const { return BoundsRect().Height(); }
+    // The size is also what the control asks of its parent's docking layout from then on.
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
-    void SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
-    void SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
-    void SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
-    void SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
+    void SetLeft(int v) { SetBounds(v, Top(), ExplicitWidth(), ExplicitHeight()); }
+    void SetTop(int v) { SetBounds(Left(), v, ExplicitWidth(), ExplicitHeight()); }
+    void SetWidth(int v) { SetBounds(Left(), Top(), v, ExplicitHeight()); }
+    void SetHeight(int v) { SetBounds(Left(), Top(), ExplicitWidth(), v); }
+    // The size the program gave a docked control (at creation, by SetBounds, scaled with the DPI): a
+    // control docked left or right takes this width, one docked at the top or bottom this height, whatever
+    // a smaller parent left it meanwhile. The current size for other controls.
+    int ExplicitWidth() const;
+    int ExplicitHeight() const;
     TRectI ClientRect() const;
 
     TAlign Align() const noexcept { return FAlign; }
@@ -116,6 +122,8 @@ protected:
     std::wstring FName;
     std::wstring FHint;
     TAlign FAlign = TAlign::alNone;
+    // See ExplicitWidth; -1 until the control is first laid out or sized.
+    int FExplicitWidth = -1, FExplicitHeight = -1;
     // Colours of the control itself; CLR_INVALID means the theme's panel colours.
     COLORREF FColor = CLR_INVALID;
     COLORREF FFontColor = CLR_INVALID;

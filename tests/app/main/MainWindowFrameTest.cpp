@@ -11,6 +11,7 @@
 #include "platform/settings/SettingsStorage.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/Screenshot.h"
+#include "tests/ui/UiTestUtil.h"
 #include "ui/window/Application.h"
 #include "ui/paint/Theme.h"
 
@@ -27,9 +28,9 @@ TEST(ProgramLifecycle, JournalHeaderAndPagesOfARunningWindow) {
     wnd->OnStartupFinished = [&] { started = true; };
     wnd->OnFirstTick = [&] { ticked = true; };
     wnd->Start();
-    ASSERT_TRUE(PumpUntil([&] { return started && ticked; }, 15000));
+    ASSERT_TRUE(PumpUntil([&] { return started && ticked; }));
     // Live header values after a few ticks.
-    ASSERT_TRUE(PumpUntil([&] { return wnd->CPUGauge.Text().starts_with(L"CPU: "); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return wnd->CPUGauge.Text().starts_with(L"CPU: "); }));
     EXPECT_FALSE(wnd->TimeGauge.Text().empty());
     EXPECT_EQ(wnd->MemGauge.Text(), L"Mem: ");
     EXPECT_GT(wnd->MemGauge.Progress(), 0);
@@ -54,16 +55,16 @@ TEST(ProgramLifecycle, JournalHeaderAndPagesOfARunningWindow) {
 
     // Each page shows its own filter text; the 500 ms timer stores the typed text for the page.
     wnd->eFilter.SetText(L"svchost");
-    ASSERT_TRUE(PumpUntil([&] { return wnd->Page(mpProc).FilterText() == L"svchost"; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return wnd->Page(mpProc).FilterText() == L"svchost"; }));
     EXPECT_TRUE(wnd->Page(mpProc).FilterChanged());
     wnd->FTabs[mpSvc]->Click();
-    PumpUntil([] { return false; }, 50);
+    test::PumpUntilIdle();
     EXPECT_EQ(wnd->pc.ActiveCard(), mpSvc);
     EXPECT_EQ(wnd->eFilter.Text(), L"");
     wnd->eFilter.SetText(L"  Spooler ");
-    ASSERT_TRUE(PumpUntil([&] { return wnd->Page(mpSvc).FilterText() == L"Spooler"; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return wnd->Page(mpSvc).FilterText() == L"Spooler"; }));
     wnd->FTabs[mpProc]->Click();
-    PumpUntil([] { return false; }, 50);
+    test::PumpUntilIdle();
     EXPECT_EQ(wnd->eFilter.Text(), L"svchost");
     EXPECT_EQ(wnd->Page(mpProc).FilterText(), L"svchost");
     EXPECT_FALSE(wnd->FTabs[mpDebug]->Visible());
@@ -76,12 +77,12 @@ TEST(ProgramLifecycle, JournalHeaderAndPagesOfARunningWindow) {
     wnd->FTabs[mpProc]->Click();
 
     // Screenshots, light and dark.
-    PumpUntil([] { return false; }, 300);
+    test::PumpUntilIdle();
     vantora::test::SaveScreenshot(wnd->Handle(), L"main_window_light");
     wnd->SwitchStyle(true);
     EXPECT_TRUE(TTheme::Instance().Dark());
     EXPECT_FALSE(wnd->FCustomStyleChanging);
-    PumpUntil([] { return false; }, 300);
+    test::PumpUntilIdle();
     vantora::test::SaveScreenshot(wnd->Handle(), L"main_window_dark");
     wnd->SwitchStyle(false);
     EXPECT_FALSE(TTheme::Instance().Dark());
@@ -97,7 +98,7 @@ TEST(ProgramLifecycle, HideOnCloseHidesAndTrayExitEnds) {
     std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
     wnd->OnStartupFinished = [&] { started = true; };
     wnd->Start();
-    ASSERT_TRUE(PumpUntil([&] { return started; }, 15000));
+    ASSERT_TRUE(PumpUntil([&] { return started; }));
     SendMessageW(wnd->Handle(), WM_CLOSE, 0, 0);
     ASSERT_TRUE(IsWindow(wnd->Handle()));
     EXPECT_FALSE(IsWindowVisible(wnd->Handle()));
@@ -129,7 +130,7 @@ TEST(ProgramLifecycle, RestorePageKeepsTheActivePageOnlyWhileOn) {
                 std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
                 wnd->OnStartupFinished = [&] { started = true; };
                 wnd->Start();
-                ASSERT_TRUE(PumpUntil([&] { return started; }, 15000));
+                ASSERT_TRUE(PumpUntil([&] { return started; }));
                 if (round == 0) {
                     EXPECT_EQ(wnd->pc.ActiveCard(), mpProc);
                     wnd->FTabs[chosen]->OnClick();
@@ -155,7 +156,7 @@ TEST(ProgramLifecycle, DisplayDpiDeviceChangesAndHotKeysReachTheirHandlers) {
     wnd->OnStartupFinished = [&] { started = true; };
     wnd->OnDisksChanged = [&] { ++disks; };
     wnd->Start();
-    ASSERT_TRUE(PumpUntil([&] { return started; }, 15000));
+    ASSERT_TRUE(PumpUntil([&] { return started; }));
     // The system icon lists are the window's, and the autoruns view's icons are found in them.
     EXPECT_NE(wnd->ilSmall.Handle(), nullptr);
     EXPECT_GE(wnd->FSystemIcons.Svchost, 0);
@@ -243,7 +244,7 @@ TEST(ProgramLifecycle, DebugSwitchNamesTheMonitorThreads) {
     std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
     wnd->OnFirstTick = [&] { ticked = true; };
     wnd->Start();
-    ASSERT_TRUE(PumpUntil([&] { return ticked; }, 15000));
+    ASSERT_TRUE(PumpUntil([&] { return ticked; }));
     using TGet = HRESULT(WINAPI*)(HANDLE, PWSTR*);
     const auto get = reinterpret_cast<TGet>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));

@@ -10,6 +10,10 @@
 #include <sstream>
 #include <string>
 #include "tests/platform/FileBytes.h"
+#include "tests/support/Eventually.h"
+
+using vantora::test::Eventually;
+using vantora::test::kStateWaitMs;
 
 namespace {
 
@@ -50,24 +54,28 @@ public:
     ~TProgram() {
         if (!Started) return;
         if (WaitForSingleObject(FPi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(FPi.hProcess, 1);
-        WaitForSingleObject(FPi.hProcess, 5000);
+        WaitForSingleObject(FPi.hProcess, kStateWaitMs);
         CloseHandle(FPi.hThread);
         CloseHandle(FPi.hProcess);
     }
-    // The program's main window, once it exists.
-    HWND MainWindow(int ATimeoutMs = 10000) const {
-        for (int waited = 0;; waited += 50) {
-            HWND wnd = nullptr;
-            while ((wnd = FindWindowExW(nullptr, wnd, kMainClass, nullptr))) {
+    // The program's main window, once it exists (AWait false: only if it exists now).
+    HWND MainWindow(bool AWait = true) const {
+        HWND found = nullptr;
+        auto find = [&] {
+            for (HWND wnd = nullptr; (wnd = FindWindowExW(nullptr, wnd, kMainClass, nullptr));) {
                 DWORD owner = 0;
                 GetWindowThreadProcessId(wnd, &owner);
-                if (owner == FPi.dwProcessId) return wnd;
+                if (owner == FPi.dwProcessId) found = wnd;
             }
-            if (waited >= ATimeoutMs) return nullptr;
-            Sleep(50);
-        }
+            return found != nullptr;
+        };
+        if (AWait)
+            Eventually(find);
+        else
+            find();
+        return found;
     }
-    bool Exits(DWORD& ACode, int ATimeoutMs = 10000) const {
+    bool Exits(DWORD& ACode, DWORD ATimeoutMs = kStateWaitMs) const {
         if (WaitForSingleObject(FPi.hProcess, ATimeoutMs) != WAIT_OBJECT_0) return false;
         GetExitCodeProcess(FPi.hProcess, &ACode);
         return true;
@@ -88,9 +96,16 @@ BOOL CALLBACK NoteVisibleWindow(HWND AWnd, LPARAM AArg) {
     return TRUE;
 }
 
-// Waits until the program's start-up section has run (its tray icon and events are in place).
-void SettleAfterStart() {
-    Sleep(1500);
+// The program's start-up section has run (its tray icon and events are in place): the handler it installs
+// for the process monitor's ticks has put the time into the title.
+bool StartedUp(HWND AWnd) {
+    wchar_t title[256] = {};
+    GetWindowTextW(AWnd, title, 256);
+    return std::wstring(title).find(L" - ") != std::wstring::npos;
+}
+
+void SettleAfterStart(HWND AWnd) {
+    ASSERT_TRUE(Eventually([&] { return StartedUp(AWnd); }));
 }
 
 } // namespace
@@ -108,7 +123,7 @@ TEST(ProgramLifecycle, MainWindowOpensAndClosesCleanly) {
     EXPECT_EQ(GetFileAttributesW(log.c_str()), INVALID_FILE_ATTRIBUTES) << "the log of the last run stays";
     EXPECT_NE(test::ReadAll(ini).find("[Settings]"), std::string::npos)
         << "a fresh start creates the settings file";
-    SettleAfterStart();
+    SettleAfterStart(wnd);
     PostMessageW(wnd, WM_CLOSE, 0, 0);
     DWORD code = 1;
     ASSERT_TRUE(program.Exits(code));
@@ -123,7 +138,7 @@ TEST(ProgramLifecycle, RefreshIntervalOutsideItsRangeIsRewrittenAsDefault) {
         HWND wnd = program.MainWindow();
         ASSERT_NE(wnd, nullptr);
         EXPECT_NE(test::ReadAll(ini).find("RefreshInterval=1000\r\n"), std::string::npos) << stored;
-        SettleAfterStart();
+        SettleAfterStart(wnd);
         PostMessageW(wnd, WM_CLOSE, 0, 0);
         DWORD code = 1;
         ASSERT_TRUE(program.Exits(code));
@@ -135,21 +150,17 @@ TEST(ProgramLifecycle, SecondStartBringsTheFirstWindowBackAndEnds) {
     TProgram first;
     HWND wnd = first.MainWindow();
     ASSERT_NE(wnd, nullptr);
-    SettleAfterStart();
+    SettleAfterStart(wnd);
     ShowWindowAsync(wnd, SW_MINIMIZE);
-    for (int i = 0; i < 40 && !IsIconic(wnd); ++i)
-        Sleep(50);
-    ASSERT_TRUE(IsIconic(wnd));
+    ASSERT_TRUE(Eventually([&] { return IsIconic(wnd) != FALSE; }));
 
     TProgram second;
     ASSERT_TRUE(second.Started);
     DWORD code = 1;
     ASSERT_TRUE(second.Exits(code));
     EXPECT_EQ(code, 0u);
-    EXPECT_EQ(second.MainWindow(0), nullptr);
-    for (int i = 0; i < 40 && IsIconic(wnd); ++i)
-        Sleep(50);
-    EXPECT_FALSE(IsIconic(wnd)) << "the first window is restored";
+    EXPECT_EQ(second.MainWindow(false), nullptr);
+    EXPECT_TRUE(Eventually([&] { return !IsIconic(wnd); })) << "the first window is restored";
     EXPECT_TRUE(IsWindowVisible(wnd));
     PostMessageW(wnd, WM_CLOSE, 0, 0);
     ASSERT_TRUE(first.Exits(code));
@@ -161,22 +172,21 @@ TEST(ProgramLifecycle, StartMinimisedAndHiddenShowsNoWindowAndNoSplash) {
     TProgram program;
     bool sawVisible = false;
     HWND wnd = nullptr;
-    // Watch every window of the process through start-up.
-    for (int waited = 0, found = -1; waited < 10000 && (found < 0 || waited < found + 2500); waited += 20) {
-        if (!wnd && (wnd = program.MainWindow(0))) found = waited;
+    // Watch every window of the process through start-up, until the start-up section has run.
+    const bool startedUp = Eventually([&] {
+        if (!wnd) wnd = program.MainWindow(false);
         std::pair<DWORD, bool*> ctx(program.Pid(), &sawVisible);
         EnumWindows(NoteVisibleWindow, reinterpret_cast<LPARAM>(&ctx));
-        Sleep(20);
-    }
+        return wnd && StartedUp(wnd);
+    });
     ASSERT_NE(wnd, nullptr);
+    ASSERT_TRUE(startedUp);
     EXPECT_FALSE(sawVisible) << "no splash and no window";
     // The way back is the tray icon; a second start restores the hidden window as well.
     TProgram second;
     DWORD code = 1;
     ASSERT_TRUE(second.Exits(code));
-    for (int i = 0; i < 40 && !IsWindowVisible(wnd); ++i)
-        Sleep(50);
-    EXPECT_TRUE(IsWindowVisible(wnd));
+    EXPECT_TRUE(Eventually([&] { return IsWindowVisible(wnd) != FALSE; }));
     PostMessageW(wnd, WM_CLOSE, 0, 0);
     ASSERT_TRUE(program.Exits(code));
     DeleteFileW(ini.c_str());

@@ -11,6 +11,7 @@
 #include "tests/app/MainWindowFixture.h"
 #include "tests/platform/ProcChild.h"
 #include "tests/support/Screenshot.h"
+#include "tests/ui/UiTestUtil.h"
 
 using namespace vantora;
 using namespace vantora::test;
@@ -31,6 +32,21 @@ double CpuTime(const TProcessesPage& APage, DWORD APID) {
     return r ? static_cast<double>(r->KernelTime + r->UserTime) : -1;
 }
 
+// Pumps until the window has handled ATicks more ticks of the process monitor: each writes the time, to the
+// second, into the title, so every change of the title is at least one tick.
+bool PumpTicks(Twnd_kq_Main& AWnd, int ATicks) {
+    std::wstring last = AWnd.Caption();
+    int seen = 0;
+    return PumpUntil([&] {
+        std::wstring now = AWnd.Caption();
+        if (now != last) {
+            last = std::move(now);
+            ++seen;
+        }
+        return seen >= ATicks;
+    });
+}
+
 } // namespace
 
 TEST(ProcessesPage, ChildInBothViewsAndTheCommandsActOnIt) {
@@ -44,10 +60,10 @@ TEST(ProcessesPage, ChildInBothViewsAndTheCommandsActOnIt) {
     const DWORD self = GetCurrentProcessId();
 
     // Tree view (the default): under the test process. The page is rebuilt on every tick.
-    ASSERT_TRUE(PumpUntil([&] { return ParentRowPID(page, child.Pid()) == self; }, 15000));
+    ASSERT_TRUE(PumpUntil([&] { return ParentRowPID(page, child.Pid()) == self; }));
     EXPECT_EQ(wnd->FTabs[mpProc]->Caption(),
               L"Processes (" + std::to_wstring(page.ProcTree.Nodes().Count()) + L")");
-    PumpUntil([] { return false; }, 200);
+    PumpUntilIdle();
     SaveScreenshot(wnd->Handle(), L"processes_tree");
 
     // List view: at the top level.
@@ -58,12 +74,10 @@ TEST(ProcessesPage, ChildInBothViewsAndTheCommandsActOnIt) {
     EXPECT_FALSE(page.ProcTree.ShowButtons);
 
     // A cached report of the child's image: its cell is drawn and the list sorts by the report's result.
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            const TProcessRecord* r = page.FindProcess(child.Pid());
-            return r && !r->SHA1.empty();
-        },
-        10000));
+    ASSERT_TRUE(PumpUntil([&] {
+        const TProcessRecord* r = page.FindProcess(child.Pid());
+        return r && !r->SHA1.empty();
+    }));
     TvtFileReport report;
     report.sha1 = page.FindProcess(child.Pid())->SHA1;
     report.response_code = vtrcFound;
@@ -74,8 +88,14 @@ TEST(ProcessesPage, ChildInBothViewsAndTheCommandsActOnIt) {
     page.ProcTree.SetColumnVisible(pcDescription, false);
     page.ProcTree.SetSort(pcVirusTotal, 1);
     wnd->SysProcMonInterval(*wnd->ProcessMonitor());
-    EXPECT_EQ(page.RecordOf(page.ProcTree.Nodes().NodeAt(0))->PID, child.Pid());
-    PumpUntil([] { return false; }, 200);
+    // Every process of the child's image shares the report (tests running beside this one may have started
+    // more of them): the first row without it comes after the child's.
+    const TTreeNodes& rows = page.ProcTree.Nodes();
+    int unreported = 0;
+    while (unreported < rows.Count() && page.RecordOf(rows.NodeAt(unreported))->SHA1 == report.sha1)
+        ++unreported;
+    EXPECT_LT(rows.RowOf(page.NodeOfPID(child.Pid())), unreported);
+    PumpUntilIdle();
     SaveScreenshot(wnd->Handle(), L"processes_list");
     page.ProcTree.SetColumnVisible(pcVirusTotal, false);
     page.ProcTree.SetColumnVisible(pcDescription, true);
@@ -83,9 +103,9 @@ TEST(ProcessesPage, ChildInBothViewsAndTheCommandsActOnIt) {
 
     // The busiest processes and the CPU chart on the Performance page.
     wnd->FTabs[mpPerf]->Click();
-    PumpUntil([] { return false; }, 2500);
     const TPerformancePage& perf = *wnd->FindPage<TPerformancePage>();
-    EXPECT_GT(perf.PCList.Nodes().Count(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return perf.PCList.Nodes().Count() > 0; }));
+    PumpUntilIdle();
     EXPECT_LE(perf.PCList.Nodes().Count(), 10);
     EXPECT_TRUE(perf.bPMCPerf.Visible());
     EXPECT_FALSE(page.cbProcFilter.Visible());
@@ -97,10 +117,11 @@ TEST(ProcessesPage, ChildInBothViewsAndTheCommandsActOnIt) {
     ASSERT_EQ(page.FocusedRecord()->PID, child.Pid());
     EXPECT_TRUE(page.acSuspend->Enabled());
     page.acSuspend->Execute();
-    // Its CPU time stops in the monitor's records (the thread state that says "suspended" is missing here).
-    PumpUntil([] { return false; }, 2500);
+    // Its CPU time stops in the monitor's records within two ticks, and stays (the thread state that says
+    // "suspended" is missing here).
+    ASSERT_TRUE(PumpTicks(*wnd, 2));
     const double stopped = CpuTime(page, child.Pid());
-    PumpUntil([] { return false; }, 2000);
+    ASSERT_TRUE(PumpTicks(*wnd, 2));
     EXPECT_EQ(CpuTime(page, child.Pid()), stopped);
     // A record that reads suspended offers "Resume", which lets the child run again.
     page.ProcTree.SetFocusedNode(page.NodeOfPID(child.Pid()));
@@ -108,7 +129,7 @@ TEST(ProcessesPage, ChildInBothViewsAndTheCommandsActOnIt) {
     page.ProcTree.OnFocusChanged(page.ProcTree.FocusedNode());
     EXPECT_EQ(page.acSuspend->Caption(), L"Resume");
     page.acSuspend->Execute();
-    EXPECT_TRUE(PumpUntil([&] { return CpuTime(page, child.Pid()) > stopped; }, 8000));
+    EXPECT_TRUE(PumpUntil([&] { return CpuTime(page, child.Pid()) > stopped; }));
 
     page.ProcTree.SetFocusedNode(page.NodeOfPID(child.Pid()));
     page.SetPriority(kPriorityBelowNormal);
@@ -128,7 +149,7 @@ TEST(ProcessesPage, ChildInBothViewsAndTheCommandsActOnIt) {
             error = TextOf(GetDlgItem(AWnd, 0xFFFF));
             PostMessageW(AWnd, WM_COMMAND, IDOK, 0);
         });
-        EXPECT_TRUE(PumpUntil([&] { return box.Ran(); }, 10000));
+        EXPECT_TRUE(PumpUntil([&] { return box.Ran(); }));
     }
     EXPECT_TRUE(error.starts_with(L"Process [" + std::to_wstring(self) + L"]" + page.FindProcess(self)->Name +
                                   L" cannot be terminated.\r\n"))
@@ -146,8 +167,8 @@ TEST(ProcessesPage, ChildInBothViewsAndTheCommandsActOnIt) {
     page.ProcTree.OnDeleteKey();
     EXPECT_TRUE(driver.Ran());
     EXPECT_EQ(asked, page.FindProcess(child.Pid())->Name + L" (" + std::to_wstring(child.Pid()) + L")");
-    EXPECT_TRUE(PumpUntil([&] { return child.Ended(0); }, 10000));
-    EXPECT_TRUE(PumpUntil([&] { return page.NodeOfPID(child.Pid()) == kNoNode; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return child.Ended(0); }));
+    EXPECT_TRUE(PumpUntil([&] { return page.NodeOfPID(child.Pid()) == kNoNode; }));
     EXPECT_EQ(page.FindProcess(child.Pid()), nullptr);
 
     wnd->ExitProgram();

@@ -72,7 +72,7 @@ public:
         FPath = name;
         TKernelHandle f(CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
         DWORD written = 0;
-        WriteFile(f.Get(), "abc", 3, &written, nullptr);
+        ::WriteFile(f.Get(), "abc", 3, &written, nullptr);
     }
     ~TAbcFile() { DeleteFileW(FPath.c_str()); }
     const std::wstring& Path() const { return FPath; }
@@ -108,22 +108,6 @@ protected:
     std::shared_ptr<TFakeService> FService = std::make_shared<TFakeService>();
     THookCapture FHook;
 };
-
-// Answers the next message box titled ATitle with AButton, noting its text.
-std::thread AnswerBox(const wchar_t* ATitle, int AButton, std::wstring& AText) {
-    return std::thread([=, &AText] {
-        for (int i = 0; i < 400; ++i) {
-            if (HWND box = FindWindowW(L"#32770", ATitle)) {
-                wchar_t text[1024] = {};
-                GetDlgItemTextW(box, 0xFFFF, text, 1024);
-                AText = text;
-                PostMessageW(box, WM_COMMAND, AButton, 0);
-                return;
-            }
-            Sleep(25);
-        }
-    });
-}
 
 } // namespace
 
@@ -166,12 +150,12 @@ TEST_F(VTWindow, KnownFileShowsEnginesDialAndLinkToTheService) {
     }
     EXPECT_EQ(wnd->Tree.OnGetText(1, 1), L"2.5");
     EXPECT_EQ(wnd->Tree.OnGetText(1, 2), L"Trojan.Test");
-    PumpFor(200);
+    PumpUntilIdle();
     SaveScreenshot(h, L"vt_report_found");
     {
         test::TLightThemeAfter restore;
         TTheme::Instance().SetDark(true);
-        PumpFor(200);
+        PumpUntilIdle();
         SaveScreenshot(h, L"vt_report_found_dark");
     }
 
@@ -222,7 +206,7 @@ TEST_F(VTWindow, UnknownFileGetsLocalHashesMayBeSubmittedAndIsCached) {
         ASSERT_TRUE(PumpUntil([&] { return !dlg->Loading(); }));
         seen = {dlg->Tree.EmptyText(), dlg->eMD5.Text(),       dlg->eSHA256.Text(),      dlg->eEntropy.Text(),
                 dlg->bWeb.Enabled(),   dlg->bSubmit.Enabled(), dlg->Tree.Nodes().Count()};
-        PumpFor(200);
+        PumpUntilIdle();
         SaveScreenshot(wnd, L"vt_report_not_found");
         Click(dlg->bOK.Handle());
     });
@@ -284,7 +268,7 @@ TEST_F(VTWindow, WithoutAKeyNothingIsAskedAndTheWindowSaysWhy) {
 TEST_F(VTWindow, OpensAtOnceAndClosesSafelyBeforeTheAnswer) {
     TKernelHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     FService->Answer = [&](const std::wstring&) {
-        WaitForSingleObject(release.Get(), 10000);
+        WaitForSingleObject(release.Get(), kStateWaitMs);
         return Ok(kFoundJson);
     };
     {
@@ -322,17 +306,17 @@ TEST_F(VTWindow, SubmitAsksFirstAndReportsTheOutcome) {
         };
         auto wnd = Open(Waiting(), Source());
         ASSERT_TRUE(wnd->bSubmit.Enabled());
-        std::wstring question, result;
+        TSeenBox question, result;
         std::thread confirm = AnswerBox(L"Confirmation", IDYES, question);
         wnd->bSubmit.Click(); // the confirmation box runs its own loop until answered
         confirm.join();
-        EXPECT_NE(question.find(L"third-party"), std::wstring::npos) << question;
-        EXPECT_NE(question.find(L"Are you sure that you don't try to submit the same file twice?"),
+        EXPECT_NE(question.Text.find(L"third-party"), std::wstring::npos) << question.Text;
+        EXPECT_NE(question.Text.find(L"Are you sure that you don't try to submit the same file twice?"),
                   std::wstring::npos);
         std::thread outcome = AnswerBox(c.ResultTitle, IDOK, result);
-        EXPECT_TRUE(PumpUntil([&] { return !wnd->Submitting(); }, 10000));
+        EXPECT_TRUE(PumpUntil([&] { return !wnd->Submitting(); }));
         outcome.join();
-        EXPECT_EQ(result, c.ResultText);
+        EXPECT_EQ(result.Text, c.ResultText);
         EXPECT_NE(FService->LastUrl.find(L"/vtapi/v2/file/scan"), std::wstring::npos);
         EXPECT_NE(FService->LastBody.find("abc"), std::string::npos); // the file's content went up
         EXPECT_EQ(wnd->bSubmit.Enabled(), c.SubmitAfter);

@@ -24,7 +24,7 @@ TEST(VirusTotalCache, OnlyAnswersAndRefusalsCountAsValid) {
                                   500};
     const bool valid[] = {false, false, true, true, true, false, false, false, true, true, true, true};
     for (std::int32_t code : codes)
-        cache.SetReports({Answer(L"H" + std::to_wstring(code), L"", code)});
+        cache.SetReports({Answer(L"H" + std::to_wstring(code), std::wstring(), code)});
     for (std::size_t i = 0; i < std::size(codes); ++i)
         EXPECT_EQ(cache.IsValidReport(static_cast<int>(i)), valid[i]) << codes[i];
     EXPECT_FALSE(cache.IsValidReport(-1));

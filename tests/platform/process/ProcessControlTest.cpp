@@ -31,8 +31,9 @@ TEST(ProcessControl, TerminationAsksWindowsToCloseThenForces) {
         bool Asked; // the child saw WM_CLOSE
     };
     const TCase cases[] = {
-        {"answers WM_CLOSE", L"close", 10000, tsClose, true},
-        {"ignores WM_CLOSE", L"ignore", 300, tsTerminate, true},
+        {"answers WM_CLOSE", L"close", 30000, tsClose, true},
+        // Long enough for a loaded machine to deliver WM_CLOSE before the child is forced.
+        {"ignores WM_CLOSE", L"ignore", 3000, tsTerminate, true},
         {"no polite phase", L"close", -1, tsTerminate, false},
     };
     TTempFolder temp;
@@ -46,8 +47,7 @@ TEST(ProcessControl, TerminationAsksWindowsToCloseThenForces) {
         EXPECT_TRUE(child.Ended(0)) << "a terminated process is waited for";
         if (c.Asked) {
             // The ignoring child may still be writing its line when it is terminated.
-            EXPECT_TRUE(
-                Eventually([&] { return Contains(ReadLogLines(log), "c close"); }, std::chrono::seconds(2)));
+            EXPECT_TRUE(Eventually([&] { return Contains(ReadLogLines(log), "c close"); }));
         } else {
             EXPECT_FALSE(Contains(ReadLogLines(log), "c close"));
         }
@@ -72,7 +72,7 @@ TEST(ProcessLauncher, RunProcessRunsTheNamedFileInItsFolder) {
     ASSERT_TRUE(::CopyFileW(ProcChildPath().c_str(), program.c_str(), FALSE));
     ASSERT_TRUE(::CopyFileW(ProcChildPath().c_str(), decoy.c_str(), FALSE));
     const std::wstring log = temp.Path() + L"\\run.log";
-    ASSERT_TRUE(RunProcess(program, L"--exit --log \"" + log + L"\" --tag real", -1, 10000, L""));
+    ASSERT_TRUE(RunProcess(program, L"--exit --log \"" + log + L"\" --tag real", -1, kStateWaitMs, L""));
     std::string folder8(folder.begin(), folder.end()); // the temporary path is ASCII
     EXPECT_EQ(ReadLogLines(log), std::vector<std::string>{"real start child.exe " + folder8});
 

@@ -7,7 +7,6 @@
 #include "tests/platform/SettingsTestFolder.h"
 #include <fstream>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace vantora;
 using vantora::test::ReadAll;
@@ -66,17 +65,25 @@ TEST(WinSettingsFileSystem, SaveWaitsForAHolderThatLetsGo) {
     test::TSettingsTestFolder folder;
     const std::wstring ini = folder.File(L"QRN64.ini");
     WriteAll(ini, "[Settings]\r\nA=1\r\n");
-    const auto storage = CreateSettingsStorage(ini);
-    storage->WriteInteger(L"Settings", L"A", 2);
-    TKernelHandle holder = Hold(ini, 0);
+    // The holder lets go during the save's third wait, whenever that comes on a busy machine.
+    TKernelHandle holder;
+    struct TReleasingFileSystem : TWinSettingsFileSystem {
+        TKernelHandle* Holder = nullptr;
+        int Waits = 0;
+        void Wait(std::chrono::milliseconds time) override {
+            TWinSettingsFileSystem::Wait(time);
+            if (++Waits == 3) Holder->Reset();
+        }
+    };
+    const auto files = std::make_shared<TReleasingFileSystem>();
+    files->Holder = &holder;
+    TLayoutManagerINIStorage storage(files, std::make_shared<TSystemAnsiCodePage>());
+    storage.SetFileName(ini);
+    storage.WriteInteger(L"Settings", L"A", 2);
+    holder = Hold(ini, 0);
     ASSERT_TRUE(holder);
-    std::thread release([&] {
-        ::Sleep(300);
-        holder.Reset();
-    });
-    const bool saved = storage->Save();
-    release.join();
-    EXPECT_TRUE(saved);
+    EXPECT_TRUE(storage.Save());
+    EXPECT_EQ(files->Waits, 3);
     EXPECT_EQ(ReadAll(ini), "[Settings]\r\nA=2\r\n");
 }
 

@@ -15,8 +15,8 @@ TEST(TrayIcon, CallbacksBalloonAndRecreationAfterTaskbarRestart) {
     int clicks = 0, dbl = 0;
     tray.OnClick = [&] { ++clicks; };
     tray.OnDblClick = [&] { ++dbl; };
-    SendMessageW(tray.Handle(), TTrayIcon::kCallbackMessage, 7, WM_LBUTTONDBLCLK);
-    SendMessageW(tray.Handle(), TTrayIcon::kCallbackMessage, 7, WM_LBUTTONUP);
+    SendMessageW(tray.Handle(), kMsgTrayIcon, 7, WM_LBUTTONDBLCLK);
+    SendMessageW(tray.Handle(), kMsgTrayIcon, 7, WM_LBUTTONUP);
     EXPECT_EQ(dbl, 1);
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(tray.ShowBalloon(L"Vantora x64", L"Updates are available"));

@@ -62,7 +62,7 @@ struct TFixture {
         Form->Show();
         Form->RestoreLayout(Procs);
         Form->RestoreLayout(Other);
-        PumpFor(30);
+        PumpUntilIdle();
     }
     ~TFixture() { Form->Destroy(); }
 
@@ -241,7 +241,7 @@ TEST(ListBehaviours, ResizedAndDraggedColumnsAreSaved) {
         Header_SetOrderArray(header, 2, order);
         NMHEADERW drag{{header, 0, static_cast<UINT>(HDN_ENDDRAG)}, 1, 0, nullptr};
         SendMessageW(f.Procs.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&drag));
-        PumpFor(30);
+        PumpUntilIdle();
     }
     TFixture again(file);
     EXPECT_EQ(again.Procs.VisibleColumnOrder().front(), 1);

@@ -77,7 +77,7 @@ struct TTreeFixture {
         };
         Rebuild();
         Form.Show();
-        PumpFor(50);
+        PumpUntilIdle();
     }
     void Rebuild() {
         List.BeginRebuild();
@@ -101,7 +101,7 @@ struct TTreeFixture {
     }
     void Key(WPARAM AKey) {
         PostMessageW(List.Handle(), WM_KEYDOWN, AKey, 1);
-        PumpFor(20);
+        PumpUntilIdle();
     }
 
     std::unique_ptr<TForm, TWindowDestroyer> Own;
@@ -204,7 +204,7 @@ TEST(TreeList, KeyboardSearchEnterDeleteAndNavigation) {
     auto type = [&](const wchar_t* AText) {
         for (const wchar_t* c = AText; *c; ++c)
             PostMessageW(f.List.Handle(), WM_CHAR, *c, 1);
-        PumpFor(20);
+        PumpUntilIdle();
     };
     // Names cycle through svchost, System, smss, explorer ...: "s" goes to the next row starting with s.
     type(L"s");
@@ -319,8 +319,8 @@ TEST(TreeList, ColumnChooserHidesAndShowsColumnsAndTheChangeSurvivesARestart) {
             wchar_t caption[64] = {};
             GetWindowTextW(wnd, caption, 64);
             ACaptions.assign(1, caption);
-            for (int n = 0; n < dlg->clb.Nodes().Count(); ++n)
-                ACaptions.push_back((dlg->clb.Nodes().Checked(n) ? L"+" : L"-") + dlg->clb.OnGetText(n, 0));
+            for (int n = 0; n < dlg->clb.Count(); ++n)
+                ACaptions.push_back((dlg->clb.Checked(n) ? L"+" : L"-") + dlg->clb.Item(n));
             dlg->clb.SetChecked(AUncheck, false);
             dlg->clb.SetChecked(ACheck, true);
             PostMessageW((AOk ? dlg->FOk : dlg->FCancel).Handle(), BM_CLICK, 0, 0);
@@ -434,7 +434,7 @@ TEST(TreeList, HeaderResizeAndDragAndDefaultLayout) {
     SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(ir.right + 39, y));
     EXPECT_NEAR(during, 171, 2);
     EXPECT_EQ(resized, 1) << "not while dragging";
-    PumpFor(30);
+    PumpUntilIdle();
     EXPECT_NEAR(f.List.Column(1).Width, 190, 2);
     EXPECT_EQ(resized, 2);
 
@@ -445,7 +445,7 @@ TEST(TreeList, HeaderResizeAndDragAndDefaultLayout) {
     Header_SetOrderArray(h, 14, order.data());
     NMHEADERW drag{{h, 0, static_cast<UINT>(HDN_ENDDRAG)}, 2, 0, nullptr};
     SendMessageW(f.List.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&drag));
-    PumpFor(30);
+    PumpUntilIdle();
     EXPECT_EQ(dragged, 1);
     EXPECT_EQ(f.List.VisibleColumnOrder()[0], 2);
     EXPECT_EQ(f.List.VisibleColumnOrder()[2], 0);
@@ -473,7 +473,7 @@ TEST(TreeList, DpiChangeScalesColumnsRowsAndHeader) {
     const int headerHeight = f.List.HeaderHeight();
     RECT suggested{50, 50, 50 + 1350, 50 + 900};
     SendMessageW(f.Form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
-    PumpFor(20);
+    PumpUntilIdle();
     EXPECT_EQ(f.List.Column(1).Width, 120);
     EXPECT_EQ(f.List.Column(1).MinWidth, 15);
     EXPECT_GE(f.List.RowHeight(), rowHeight * 3 / 2 - 1);
@@ -492,7 +492,7 @@ TEST(TreeList, PropertyTreeRowsByIdSectionsAndClipboard) {
     tree.AddItem(100, 2, L"Class", L"Notepad");
     tree.AddRow({.Id = -1, .Caption = L"Summary", .Value = L"bold"});
     form.Show();
-    PumpFor(20);
+    PumpUntilIdle();
     const int section = tree.NodeById(100);
     EXPECT_TRUE(tree.SetValue(1, L"0x000A0B2D"));
     EXPECT_FALSE(tree.SetValue(55, L"x"));
@@ -558,7 +558,7 @@ TEST(TreeList, Screenshots) {
             f.List.SetFocus();
             f.List.SetFocusedNode(f.List.Nodes().NodeAt(5), false);
             f.Form.SetBounds(20, 20, 900, 600);
-            PumpFor(150);
+            PumpUntilIdle();
             SaveScreenshot(f.Form.Handle(), L"treelist_processes" + suffix);
             f.List.Images = nullptr;
         }
@@ -587,7 +587,7 @@ TEST(TreeList, Screenshots) {
             form.Show();
             tree.SetFocus();
             tree.SetFocusedNode(tree.NodeById(12), false);
-            PumpFor(150);
+            PumpUntilIdle();
             SaveScreenshot(form.Handle(), L"treelist_properties" + suffix);
             form.Destroy();
         }

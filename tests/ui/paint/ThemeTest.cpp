@@ -28,7 +28,7 @@ TEST(Theme, SwitchingRepaintsEveryOpenWindowWithThePalette) {
     int changedA = 0, changedB = 0;
     a.OnCustomStyleChanged = [&] { ++changedA; };
     b.OnCustomStyleChanged = [&] { ++changedB; };
-    PumpFor(50);
+    PumpUntilIdle();
     UpdateWindow(a.Handle());
     UpdateWindow(b.Handle());
     ASSERT_FALSE(HasPendingPaint(a.Handle()));
@@ -72,11 +72,11 @@ TEST(Theme, ScreenshotsOfTheSampleFormInBothThemes) {
     TSampleForm form(L"ThemeShot");
     form.FDetails.SetCaption(L"Light theme");
     form.Show();
-    PumpFor(100);
+    PumpUntilIdle();
     const std::wstring light = SaveScreenshot(form.Handle(), L"ui_sample_light");
     TTheme::Instance().SetDark(true);
     form.FDetails.SetCaption(L"Dark theme");
-    PumpFor(100);
+    PumpUntilIdle();
     const std::wstring dark = SaveScreenshot(form.Handle(), L"ui_sample_dark");
     if (GetEnvironmentVariableW(L"VANTORA_SCREENSHOT_DIR", nullptr, 0) == 0)
         GTEST_SKIP() << "VANTORA_SCREENSHOT_DIR is not set";

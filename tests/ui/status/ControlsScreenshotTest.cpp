@@ -188,11 +188,11 @@ TEST(ControlsScreenshots, EveryControlInTheLightAndTheDarkTheme) {
     test::TLightThemeAfter restore;
     TShowcase form;
     form.Show();
-    PumpFor(100);
+    PumpUntilIdle();
     const std::wstring light = SaveScreenshot(form.Handle(), L"controls_light");
     const COLORREF lightFace = form.FTabs.ControlLook().Set().Color;
     TTheme::Instance().SetDark(true);
-    PumpFor(100);
+    PumpUntilIdle();
     const std::wstring dark = SaveScreenshot(form.Handle(), L"controls_dark");
 
     // The looks and dials follow the theme; explicit colours stay.

@@ -274,9 +274,9 @@ TEST(OmniBar, ButtonsTabsAndRepeatedClicks) {
     int repeats = 0;
     repeat.OnClick = [&] { ++repeats; };
     SendMessageW(repeat.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
-    EXPECT_TRUE(PumpUntil([&] { return repeat.Pressed(); }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return repeat.Pressed(); }));
     EXPECT_EQ(repeats, 0);
-    EXPECT_TRUE(PumpUntil([&] { return repeats >= 2; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return repeats >= 2; }));
     SendMessageW(repeat.Handle(), WM_LBUTTONUP, 0, At(5, 5));
     const int atRelease = repeats;
     EXPECT_FALSE(repeat.Pressed());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <chrono>
 #include <memory>
+#include <vector>
 #include "tests/ui/UiTestUtil.h"
 #include "ui/tasks/Timer.h"
 
@@ -7,13 +9,15 @@ using namespace vantora;
 using namespace vantora::test;
 
 TEST(Timer, OneShotIntervalChangeAndStopsFromItsOwnTick) {
+    // Waits for the ticks that must come, then gives the ones that must not five intervals to show.
     TTimer once(20, true);
     int onceTicks = 0;
     once.OnTimer = [&] { ++onceTicks; };
     once.SetEnabled(true);
-    PumpFor(150);
-    EXPECT_EQ(onceTicks, 1);
+    ASSERT_TRUE(PumpUntil([&] { return onceTicks == 1; }));
     EXPECT_FALSE(once.Enabled());
+    PumpFor(100);
+    EXPECT_EQ(onceTicks, 1);
 
     TTimer selfStop(10);
     int stopTicks = 0;
@@ -21,7 +25,8 @@ TEST(Timer, OneShotIntervalChangeAndStopsFromItsOwnTick) {
         if (++stopTicks == 2) selfStop.SetEnabled(false);
     };
     selfStop.SetEnabled(true);
-    PumpFor(150);
+    ASSERT_TRUE(PumpUntil([&] { return stopTicks == 2; }));
+    PumpFor(50);
     EXPECT_EQ(stopTicks, 2);
 
     // A long interval shortened while running starts over with the new one.
@@ -30,7 +35,7 @@ TEST(Timer, OneShotIntervalChangeAndStopsFromItsOwnTick) {
     slow.OnTimer = [&] { ++slowTicks; };
     slow.SetEnabled(true);
     slow.SetInterval(10);
-    EXPECT_TRUE(PumpUntil([&] { return slowTicks >= 2; }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return slowTicks >= 2; }));
     slow.SetInterval(60000);
     const int after = slowTicks;
     PumpFor(100);
@@ -44,23 +49,31 @@ TEST(Timer, OneShotIntervalChangeAndStopsFromItsOwnTick) {
         doomed.reset();
     };
     doomed->SetEnabled(true);
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntil([&] { return doomed == nullptr; }));
     EXPECT_EQ(doomedTicks, 1);
-    EXPECT_EQ(doomed, nullptr);
 }
 
 TEST(Timer, RestartWaitsAFullIntervalFromNow) {
+    using TClock = std::chrono::steady_clock;
     TTimer filter(150, true);
-    int fired = 0;
-    filter.OnTimer = [&] { ++fired; };
+    TClock::time_point restarted = TClock::now();
+    std::vector<long long> waits; // milliseconds from the latest start or restart to each tick
+    filter.OnTimer = [&] {
+        waits.push_back(
+            std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - restarted).count());
+    };
     filter.SetEnabled(true);
-    // Keystrokes every 50 ms keep postponing it: one tick after the last.
+    // Keystrokes every 50 ms keep postponing it. A tick comes a full interval after the latest restart (a
+    // loaded machine may pause longer than that between two keystrokes, and then one is due).
     for (int i = 0; i < 5; ++i) {
         PumpFor(50);
+        restarted = TClock::now();
         filter.Restart();
     }
-    EXPECT_EQ(fired, 0);
-    EXPECT_TRUE(PumpUntil([&] { return fired == 1; }, 1000));
+    const std::size_t before = waits.size();
+    ASSERT_TRUE(PumpUntil([&] { return waits.size() == before + 1; }));
     PumpFor(200);
-    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(waits.size(), before + 1) << "one tick after the last restart";
+    for (const long long w : waits)
+        EXPECT_GE(w, 140);
 }

@@ -10,7 +10,7 @@ TEST(HintWindow, TranslucentNeverActivatedAndKeptOnScreen) {
     TForm form({.ShortName = L"HintHost", .Caption = L"Host"});
     form.Show();
     SetForegroundWindow(form.Handle());
-    PumpFor(20);
+    PumpUntilIdle();
     THintWindow hint;
     const LONG_PTR ex = GetWindowLongPtrW(hint.Handle(), GWL_EXSTYLE);
     EXPECT_TRUE(ex & WS_EX_LAYERED);
@@ -23,7 +23,7 @@ TEST(HintWindow, TranslucentNeverActivatedAndKeptOnScreen) {
     EXPECT_TRUE(flags & LWA_ALPHA);
 
     hint.ActivateHint(L"Max CPU process\r\nsvchost.exe (PID 812)", {100, 100});
-    PumpFor(20);
+    PumpUntilIdle();
     EXPECT_TRUE(IsWindowVisible(hint.Handle()));
     EXPECT_EQ(GetForegroundWindow(), form.Handle());
     const TRectI small = hint.BoundsRect();

@@ -58,14 +58,12 @@ TEST(Window, BindsObjectsUnderTheirClassNamesAndReportsExceptions) {
 TEST(Window, ToolWindowsOwnTheirTaskbarButtonAndFreeThemselvesOnClose) {
     bool destroyed = false;
     auto* tool = new TForm({.ShortName = L"PM", .Caption = L"Tool", .Kind = TFormKind::fkTool});
-    tool->ProcessId = 4242;
+    tool->SubjectKey = L"4242";
     tool->OnDestroy = [&] { destroyed = true; };
     HWND toolWnd = tool->Handle();
     EXPECT_TRUE(GetWindowLongPtrW(toolWnd, GWL_EXSTYLE) & WS_EX_APPWINDOW);
     EXPECT_EQ(GetWindow(toolWnd, GW_OWNER), nullptr);
-    EXPECT_EQ(TForm::FindForm(L"PM", 4242), tool);
-    EXPECT_EQ(TForm::FindForm(L"PM", 4243), nullptr);
-    EXPECT_EQ(TForm::FindForm(L"Other", 4242), nullptr);
+    EXPECT_EQ(TForm::FindForm(L"PM", L"4242"), tool);
 
     TForm normal({.ShortName = L"Normal", .Caption = L"Normal"});
     EXPECT_FALSE(GetWindowLongPtrW(normal.Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
@@ -76,7 +74,7 @@ TEST(Window, ToolWindowsOwnTheirTaskbarButtonAndFreeThemselvesOnClose) {
     tool->Close(); // frees the object
     EXPECT_TRUE(destroyed);
     EXPECT_FALSE(IsWindow(toolWnd));
-    EXPECT_EQ(TForm::FindForm(L"PM", 4242), nullptr);
+    EXPECT_EQ(TForm::FindForm(L"PM", L"4242"), nullptr) << "a freed window is not found";
 
     normal.Close(); // hides
     EXPECT_TRUE(IsWindow(normal.Handle()));
@@ -91,6 +89,34 @@ TEST(Window, ToolWindowsOwnTheirTaskbarButtonAndFreeThemselvesOnClose) {
     normal.Close();
     EXPECT_TRUE(asked);
     EXPECT_TRUE(IsWindowVisible(normal.Handle()));
+}
+
+// Windows opened once per subject are found by their kind and the subject's key: a process id, a service
+// name, a file's path (the last two without regard to case), or none for a window of which there is one.
+TEST(Window, FindsTheOpenWindowOfASubject) {
+    TForm process({.ShortName = L"Details", .Caption = L"Process"});
+    TForm service({.ShortName = L"Details", .Caption = L"Service"});
+    TForm file({.ShortName = L"Details", .Caption = L"File"});
+    TForm monitor({.ShortName = L"Monitor", .Caption = L"Monitor"});
+    TForm single({.ShortName = L"About", .Caption = L"About"});
+    process.SubjectKey = monitor.SubjectKey = L"4242";
+    service.SubjectKey = L"Spooler";
+    file.SubjectKey = L"C:\\Windows\\notepad.exe";
+    const struct {
+        const wchar_t* ShortName;
+        const wchar_t* Key;
+        TForm* Found;
+    } cases[] = {
+        {L"Details", L"4242", &process},    {L"Monitor", L"4242", &monitor},
+        {L"Details", L"spooler", &service}, {L"Details", L"c:\\windows\\NOTEPAD.EXE", &file},
+        {L"About", L"", &single},           {L"Details", L"424", nullptr},
+        {L"Details", L"", nullptr},         {L"About", L"4242", nullptr},
+        {L"Other", L"4242", nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TForm::FindForm(c.ShortName, c.Key), c.Found)
+            << std::string(c.ShortName, c.ShortName + wcslen(c.ShortName)) << " "
+            << std::string(c.Key, c.Key + wcslen(c.Key));
 }
 
 TEST(Window, ModalDialogEndsWithDefaultCancelOrClose) {
@@ -206,6 +232,50 @@ TEST(Window, DockingLayoutAndSplitter) {
     EXPECT_EQ(client.BoundsRect().Bottom, c.Bottom);
     SetWindowPos(form.Handle(), nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_EQ(client.BoundsRect().Right, form.ClientRect().Right);
+}
+
+// A panel docked left or right keeps the width the program gave it, whatever its parent had room for in the
+// meantime: the panels of a page are laid out while their card is hidden and small.
+TEST(Window, DockedPanelsKeepTheirWidthThroughASmallParent) {
+    struct TCase {
+        const char* Name;
+        TAlign Align;
+        bool SmallWhileSet; // the parent was hidden and narrower than the width when it was set
+    };
+    const TCase cases[] = {
+        {"left, set after the parent was laid out", TAlign::alLeft, false},
+        {"left, set while the parent was small and hidden", TAlign::alLeft, true},
+        {"right, set while the parent was small and hidden", TAlign::alRight, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm form({.ShortName = L"DockWidth", .Caption = L"Dock", .Width = 700, .Height = 400});
+        TPanel host(&form, {.Width = 400, .Height = 300});
+        TPanel side(&host, {.Width = 100, .Align = c.Align});
+        TPanel rest(&host, {.Align = TAlign::alClient});
+        if (c.SmallWhileSet) {
+            host.SetVisible(false);
+            host.SetBounds(0, 0, 20, 300);
+        }
+        side.SetWidth(150);
+        host.SetVisible(true);
+        host.SetBounds(0, 0, 500, 300); // the next realign
+        EXPECT_EQ(side.BoundsRect(), (TRectI{c.Align == TAlign::alLeft ? 0 : 350, 0,
+                                             c.Align == TAlign::alLeft ? 150 : 500, 300}));
+        EXPECT_EQ(rest.Width(), 350);
+    }
+
+    // Created wider than its parent then was, it gets its width once there is room, at the form's DPI.
+    TForm form({.ShortName = L"DockWidth", .Caption = L"Dock", .Width = 700, .Height = 400});
+    TPanel host(&form, {.Width = 0, .Height = 0});
+    TPanel side(&host, {.Width = 420, .Align = TAlign::alRight});
+    host.SetBounds(0, 0, 600, 300);
+    EXPECT_EQ(side.Width(), 420);
+    host.SetBounds(0, 0, 10, 300);
+    RECT suggested{0, 0, 1050, 600};
+    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    host.SetBounds(0, 0, 900, 300);
+    EXPECT_EQ(side.Width(), 630);
 }
 
 TEST(Window, CentersInWorkAreaOnAnotherFormAndOnMonitors) {
