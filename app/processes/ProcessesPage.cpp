@@ -306,16 +306,15 @@ void TProcessesPage::ApplyTreeMode() {
 }
 
 void TProcessesPage::ProcessTick(TSysProcMonThread& AMonitor) {
-    TSysProcMonThread* monitor = &AMonitor;
     ApplyTreeMode();
     RebuildTree();
     CollectReputationQueries();
     FilterUsed();
     SetText(lPPBSum, FShown[0],
-            L"Process private bytes sum: " + std::to_wstring(monitor->GetTotalProcessPrivateBytes() >> 20) +
+            L"Process private bytes sum: " + std::to_wstring(AMonitor.GetTotalProcessPrivateBytes() >> 20) +
                 L" MB");
     SetText(lPWSSum, FShown[1],
-            L"Process working set sum: " + std::to_wstring(monitor->GetTotalProcessWorkingSet() >> 20) +
+            L"Process working set sum: " + std::to_wstring(AMonitor.GetTotalProcessWorkingSet() >> 20) +
                 L" MB");
 }
 

@@ -4,7 +4,9 @@
 using namespace vantora;
 
 TEST(FilterText, StoresTrimmedTextAndReportsCaseInsensitiveChanges) {
-    TFilterText f;
+    struct {
+        std::wstring Proc, Svc;
+    } f;
     EXPECT_TRUE(StoreFilterText(f.Proc, L"  svchost\t"));
     EXPECT_EQ(f.Proc, L"svchost");
     EXPECT_FALSE(StoreFilterText(f.Proc, L"SVCHOST "));
