@@ -18,3 +18,7 @@ for src in "$root"/bench/*.cpp; do
     "$root/scripts/wine-run.sh" "$build" "$build/bench/bench_$name.exe"
   fi
 done
+# Benchmarks that measure from Linux (through /proc) what a Windows program cannot see of itself.
+for script in "$root"/bench/*.sh; do
+  "$script" "$build"
+done
