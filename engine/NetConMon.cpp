@@ -20,7 +20,9 @@ std::unique_ptr<IConnectionSource> CreateSystemConnectionSource() {
 
 TNetConMonThread::TNetConMonThread(ISynchronizer* ASync, std::unique_ptr<IConnectionSource> ASource)
     : TMonitorThread(L"TNetConMonThread", ASync),
-      FSource(ASource ? std::move(ASource) : CreateSystemConnectionSource()) {}
+      FSource(ASource ? std::move(ASource) : CreateSystemConnectionSource()) {
+    SetInterval(kDefaultInterval);
+}
 
 TNetConMonThread::~TNetConMonThread() {
     StopThread();

@@ -26,7 +26,8 @@ std::unique_ptr<IConnectionSource> CreateSystemConnectionSource();
 
 class TNetConMonThread : public TMonitorThread<TNetConMonThread> {
 public:
-    // Created suspended with Interval 1000: set OnInterval, then Resume.
+    static constexpr std::uint32_t kDefaultInterval = 1000;
+    // Created suspended with Interval kDefaultInterval: set OnInterval, then Resume.
     explicit TNetConMonThread(ISynchronizer* ASync, std::unique_ptr<IConnectionSource> ASource = nullptr);
     ~TNetConMonThread();
 

@@ -37,11 +37,11 @@ void Twnd_kq_Main::CreateProcessMonitor() {
 void Twnd_kq_Main::CreateOtherMonitors() {
     const std::uint32_t interval = RefreshInterval();
     FSvcListMon = std::make_unique<TSvcListMonThread>(FSync.get());
-    FSvcListMon->SetInterval(interval);
     FSvcListMon->SetTypes(TServiceTypes::All());
     WriteJournal(L"TSvcListMonThread created");
     FNetConMon = std::make_unique<TNetConMonThread>(FSync.get());
     WriteJournal(L"TNetConMonThread created");
+    UpdateMonitorPace();
     if (PerformanceDataAvailable()) {
         FPerfMon = std::make_unique<TPerfMonThread>(FSync.get());
         FPerfMon->SetInterval(interval);
@@ -67,6 +67,15 @@ void Twnd_kq_Main::StartMonitors() {
         FPerfMon->Resume();
         WriteJournal(L"TPerfMonThread started");
     }
+}
+
+void Twnd_kq_Main::UpdateMonitorPace() {
+    unsigned wanted = FMonitorDemand.Held();
+    if (FShownPage >= 0) wanted |= Page(FShownPage).Traits().Ticks;
+    if (FSvcListMon) FSvcListMon->SetInterval(wanted & ptServices ? RefreshInterval() : kIdleMonitorInterval);
+    if (FNetConMon)
+        FNetConMon->SetInterval(wanted & ptConnections ? TNetConMonThread::kDefaultInterval
+                                                       : kIdleMonitorInterval);
 }
 
 template <class TMonitor>

@@ -549,6 +549,7 @@ void Twnd_kq_Main::pcCardChange(int ANewPage) {
         FilterTimer.SetEnabled(false);
     }
     page.Shown();
+    UpdateMonitorPace();
 }
 
 void Twnd_kq_Main::FilterChanged() {

@@ -11,6 +11,7 @@
 #include "app/main/DebugJournal.h"
 #include "app/main/MainPage.h"
 #include "app/reputation/FileReputation.h"
+#include "core/base/DemandCounter.h"
 #include "core/process/SampleFile.h"
 #include "engine/NetConMon.h"
 #include "engine/PerfMon.h"
@@ -113,6 +114,16 @@ public:
     TSvcListMonThread* ServiceMonitor() const noexcept { return FSvcListMon.get(); }
     TNetConMonThread* ConnectionMonitor() const noexcept { return FNetConMon.get(); }
     TPerfMonThread* CounterMonitor() const noexcept { return FPerfMon.get(); } // only with the library
+    // The service and connection monitors pass at their interval only while something shows their rows: the
+    // page shown asks for their ticks, or a window holds a demand for them (ptServices, ptConnections);
+    // otherwise they pass every kIdleMonitorInterval ms. A window keeps the token while it is open.
+    static constexpr std::uint32_t kIdleMonitorInterval = 30000;
+    [[nodiscard]] TDemandCounter::TToken DemandMonitors(unsigned ATicks) {
+        return FMonitorDemand.Hold(ATicks);
+    }
+    // Sets the pace of the service and connection monitors from what is shown and held now (and from
+    // RefreshInterval, which a changed preference must pass through here).
+    void UpdateMonitorPace();
     ISynchronizer* Synchronizer() const noexcept { return FSync.get(); }
     TFileReputation& Reputation() noexcept { return *FReputation; }
     const TProcessListCopy& ProcessList() const noexcept { return FProcessList; }
@@ -234,6 +245,7 @@ private:
     // In tab order, one per card; destroyed before the monitors, whose records their background work uses.
     std::vector<std::unique_ptr<TMainPage>> FPages;
     int FShownPage = -1;
+    TDemandCounter FMonitorDemand{[this] { UpdateMonitorPace(); }};
     TIcon FTrayImage;
     std::mutex FSampleLock;
     TSampleSettings FSampleSettings;

@@ -1,8 +1,10 @@
 // The frame's side of the page contract: a page of the test's own in the table is shown and hidden with its
 // tab, refreshed with the filter box's text, ticked by the monitors it asks for, and its list is the one
-// the shared header menu acts on; Ctrl+Tab moves over the pages whose tabs show.
+// the shared header menu acts on; Ctrl+Tab moves over the pages whose tabs show; the monitors it asks for
+// keep their pace while it shows.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <utility>
 #include "app/main/MainWindow.h"
 #include "tests/app/MainWindowFixture.h"
 #include "ui/lists/TreeList.h"
@@ -92,6 +94,22 @@ TEST(MainPages, AFakePageIsShownHiddenRefreshedAndTicked) {
         PressCtrlTab(wnd->Handle(), !forward);
         EXPECT_EQ(wnd->pc.ActiveCard(), to) << from << (forward ? " forward" : " back");
     }
+
+    // The service and connection monitors keep their pace only while something shows their rows.
+    const auto paces = [&] {
+        return std::pair{wnd->ServiceMonitor()->GetInterval(), wnd->ConnectionMonitor()->GetInterval()};
+    };
+    constexpr auto idle = Twnd_kq_Main::kIdleMonitorInterval;
+    wnd->SelectPage(mpProc);
+    EXPECT_EQ(paces(), std::pair(idle, idle));
+    wnd->SelectPage(mpSes);
+    EXPECT_EQ(paces(), std::pair(1000u, idle));
+    {
+        auto held = wnd->DemandMonitors(ptServices | ptConnections);
+        wnd->SelectPage(mpProc);
+        EXPECT_EQ(paces(), std::pair(1000u, 1000u));
+    }
+    EXPECT_EQ(paces(), std::pair(idle, idle));
     wnd->ExitProgram();
     test::DrainQuit();
 }
