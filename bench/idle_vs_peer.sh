@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Idle cost of the program next to the peer task manager every Wine prefix has, measured from Linux: each
-# runs alone in the prefix (first with the prefix's own processes, then with 200 idle children more), is
-# left 12 s to start, then its own CPU time, the wine server's CPU time over the same 30 s and its private
-# memory (Private_Clean + Private_Dirty) are read from /proc.
+# runs alone in the prefix (first with the prefix's own processes, about 10 in all, then with 200 idle
+# children more) and is left 12 s to start; then its own CPU time, the wine server's CPU time over the same
+# 30 s and its private memory (Private_Clean + Private_Dirty) are read from /proc.
 # Usage: idle_vs_peer.sh BUILD_DIR   (the prefix and display must be up: scripts/wine-env.sh up BUILD_DIR)
 set -uo pipefail
 build=$(cd "${1:?build dir}" && pwd)
@@ -53,21 +53,18 @@ measure() {
 
 # compare LABEL CHILDREN
 compare() {
-  local label=$1 children=$2 hold="" out
-  if ((children > 0)); then
-    out=$(mktemp "$build/idle-hold.XXXXXX")
-    setsid "$wine" "$helper" hold "$children" </dev/null >"$out" 2>&1 &
-    hold=$!
-    for _ in $(seq 1200); do grep -q ready "$out" && break; sleep 0.1; done
-    sleep 5 # let the prefix settle after the burst of starts
-  fi
+  local label=$1 children=$2 hold out
+  # The hold keeps the prefix's own processes running (and warm) for both runs, with its idle children.
+  out=$(mktemp "$build/idle-hold.XXXXXX")
+  setsid "$wine" "$helper" hold "$children" </dev/null >"$out" 2>&1 &
+  hold=$!
+  for _ in $(seq 1200); do grep -q ready "$out" && break; sleep 0.1; done
+  sleep 5 # let the prefix settle after the burst of starts
   read -r peer_own peer_srv peer_priv < <(measure taskmgr.exe "$peer")
   read -r our_own our_srv our_priv < <(measure QRN64.exe "$ours")
-  if [ -n "$hold" ]; then
-    "$wine" "$helper" release </dev/null >/dev/null 2>&1
-    wait "$hold" 2>/dev/null
-    rm -f "$out"
-  fi
+  "$wine" "$helper" release </dev/null >/dev/null 2>&1
+  wait "$hold" 2>/dev/null
+  rm -f "$out"
   echo "idle.peer_own_cpu_percent_$label: $peer_own"
   echo "idle.peer_server_cpu_percent_$label: $peer_srv"
   echo "idle.peer_private_mb_$label: $(awk -v k="$peer_priv" 'BEGIN {printf "%.1f", k / 1024}')"

@@ -5,17 +5,51 @@
 #include <winhttp.h>
 
 #include "platform/base/ErrorText.h"
+#include "platform/base/SystemLibrary.h"
 #include "platform/base/UniqueHandle.h"
 
 namespace vantora {
 
 namespace {
 
+// The HTTP library, bound on the first request: a run that never asks for a report never loads it (nor the
+// libraries it brings along). One member per function: FUNCTION is bound to WinHttpFUNCTION.
+#define VANTORA_WINHTTP(FUNCTION)                                                                            \
+    decltype(&::WinHttp##FUNCTION) FUNCTION = reinterpret_cast<decltype(&::WinHttp##FUNCTION)>(              \
+        reinterpret_cast<void*>(::GetProcAddress(FModule, "WinHttp" #FUNCTION)))
+
+struct TWinHttp {
+    HMODULE FModule = SystemLibrary(L"winhttp.dll");
+    VANTORA_WINHTTP(CloseHandle);
+    VANTORA_WINHTTP(Connect);
+    VANTORA_WINHTTP(CrackUrl);
+    VANTORA_WINHTTP(Open);
+    VANTORA_WINHTTP(OpenRequest);
+    VANTORA_WINHTTP(QueryDataAvailable);
+    VANTORA_WINHTTP(QueryHeaders);
+    VANTORA_WINHTTP(ReadData);
+    VANTORA_WINHTTP(ReceiveResponse);
+    VANTORA_WINHTTP(SendRequest);
+    VANTORA_WINHTTP(SetTimeouts);
+
+    bool Complete() const noexcept {
+        return FModule && CloseHandle && Connect && CrackUrl && Open && OpenRequest && QueryDataAvailable &&
+               QueryHeaders && ReadData && ReceiveResponse && SendRequest && SetTimeouts;
+    }
+};
+#undef VANTORA_WINHTTP
+
+// Null when the library or one of its functions is missing.
+const TWinHttp* WinHttp() {
+    static const TWinHttp api;
+    return api.Complete() ? &api : nullptr;
+}
+
 struct TInternetHandleTraits {
     using handle_type = HINTERNET;
     static handle_type Invalid() noexcept { return nullptr; }
     static bool IsValid(handle_type h) noexcept { return h != nullptr; }
-    static void Close(handle_type h) noexcept { ::WinHttpCloseHandle(h); }
+    static void Close(handle_type h) noexcept { WinHttp()->CloseHandle(h); } // only handles it opened
 };
 using TInternetHandle = TUniqueHandle<TInternetHandleTraits>;
 
@@ -30,17 +64,17 @@ bool IsLoopback(const std::wstring& AHost) {
     return AHost == L"127.0.0.1" || AHost == L"localhost" || AHost == L"[::1]" || AHost == L"::1";
 }
 
-TInternetHandle OpenSession(bool ALoopback) {
+TInternetHandle OpenSession(const TWinHttp& AApi, bool ALoopback) {
     if (ALoopback)
-        return TInternetHandle(::WinHttpOpen(L"Vantora", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
-                                             WINHTTP_NO_PROXY_BYPASS, 0));
+        return TInternetHandle(AApi.Open(L"Vantora", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                                         WINHTTP_NO_PROXY_BYPASS, 0));
     // The system's proxy settings where the system resolves them itself (Windows 8.1 and later); WinHTTP's
     // own configuration elsewhere.
-    TInternetHandle session(::WinHttpOpen(L"Vantora", WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
-                                          WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    TInternetHandle session(AApi.Open(L"Vantora", WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY, WINHTTP_NO_PROXY_NAME,
+                                      WINHTTP_NO_PROXY_BYPASS, 0));
     if (!session)
-        session.Reset(::WinHttpOpen(L"Vantora", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
-                                    WINHTTP_NO_PROXY_BYPASS, 0));
+        session.Reset(AApi.Open(L"Vantora", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+                                WINHTTP_NO_PROXY_BYPASS, 0));
     return session;
 }
 
@@ -48,10 +82,12 @@ TInternetHandle OpenSession(bool ALoopback) {
 
 THttpResponse TWinHttpTransport::Post(std::wstring_view AUrl, std::string_view AContentType,
                                       std::string_view ABody) {
+    const TWinHttp* api = WinHttp();
+    if (!api) return Failure(ERROR_PROC_NOT_FOUND);
     const std::wstring url(AUrl);
     URL_COMPONENTS parts{sizeof parts};
     parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
-    if (!::WinHttpCrackUrl(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts)) return Failure();
+    if (!api->CrackUrl(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts)) return Failure();
     if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS)
         return Failure(ERROR_WINHTTP_UNRECOGNIZED_SCHEME);
     const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
@@ -59,13 +95,13 @@ THttpResponse TWinHttpTransport::Post(std::wstring_view AUrl, std::string_view A
     path.append(parts.lpszExtraInfo ? parts.lpszExtraInfo : L"", parts.dwExtraInfoLength);
     if (path.empty()) path = L"/";
 
-    const TInternetHandle session = OpenSession(IsLoopback(host));
+    const TInternetHandle session = OpenSession(*api, IsLoopback(host));
     if (!session) return Failure();
-    if (!::WinHttpSetTimeouts(session.Get(), ResolveTimeout, ConnectTimeout, SendTimeout, ReceiveTimeout))
+    if (!api->SetTimeouts(session.Get(), ResolveTimeout, ConnectTimeout, SendTimeout, ReceiveTimeout))
         return Failure();
-    const TInternetHandle connection(::WinHttpConnect(session.Get(), host.c_str(), parts.nPort, 0));
+    const TInternetHandle connection(api->Connect(session.Get(), host.c_str(), parts.nPort, 0));
     if (!connection) return Failure();
-    const TInternetHandle request(::WinHttpOpenRequest(
+    const TInternetHandle request(api->OpenRequest(
         connection.Get(), L"POST", path.c_str(), nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
         parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0));
     if (!request) return Failure();
@@ -75,24 +111,24 @@ THttpResponse TWinHttpTransport::Post(std::wstring_view AUrl, std::string_view A
     headers += L"\r\n";
     if (ABody.size() > MAXDWORD) return Failure(ERROR_INVALID_PARAMETER);
     const auto length = static_cast<DWORD>(ABody.size());
-    if (!::WinHttpSendRequest(request.Get(), headers.c_str(), static_cast<DWORD>(headers.size()),
-                              const_cast<char*>(ABody.data()), length, length, 0) ||
-        !::WinHttpReceiveResponse(request.Get(), nullptr))
+    if (!api->SendRequest(request.Get(), headers.c_str(), static_cast<DWORD>(headers.size()),
+                          const_cast<char*>(ABody.data()), length, length, 0) ||
+        !api->ReceiveResponse(request.Get(), nullptr))
         return Failure();
 
     THttpResponse response;
     DWORD status = 0, size = sizeof status;
-    if (!::WinHttpQueryHeaders(request.Get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                               WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
+    if (!api->QueryHeaders(request.Get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                           WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
         return Failure();
     for (;;) {
         DWORD available = 0;
-        if (!::WinHttpQueryDataAvailable(request.Get(), &available)) return Failure();
+        if (!api->QueryDataAvailable(request.Get(), &available)) return Failure();
         if (!available) break;
         const std::size_t at = response.Body.size();
         response.Body.resize(at + available);
         DWORD read = 0;
-        if (!::WinHttpReadData(request.Get(), response.Body.data() + at, available, &read)) return Failure();
+        if (!api->ReadData(request.Get(), response.Body.data() + at, available, &read)) return Failure();
         response.Body.resize(at + read);
         if (!read) break;
     }

@@ -1,4 +1,5 @@
 #include "platform/settings/DpapiCipherer.h"
+#include "platform/base/SystemLibrary.h"
 #include "platform/text/SystemAnsiCodePage.h"
 #include <windows.h>
 #include <wincrypt.h>
@@ -17,6 +18,12 @@ DATA_BLOB BlobOf(const void* data, std::size_t size) {
     return DATA_BLOB{static_cast<DWORD>(size), static_cast<BYTE*>(const_cast<void*>(data))};
 }
 
+// The protection functions are bound on first use: most runs never read or write a protected value, and
+// their library brings a chain of others with it.
+template <typename Fn> Fn CryptFunction(const char* AName) {
+    return BindSystemFunction<Fn>(L"crypt32.dll", AName);
+}
+
 } // namespace
 
 TDpapiCipherer::TDpapiCipherer() : FLegacy(std::make_shared<TSystemAnsiCodePage>()) {}
@@ -26,8 +33,9 @@ std::wstring TDpapiCipherer::EncryptText(std::wstring_view text, std::wstring_vi
     DATA_BLOB in = BlobOf(text.data(), text.size() * sizeof(wchar_t));
     DATA_BLOB entropy = BlobOf(key.data(), key.size() * sizeof(wchar_t));
     DATA_BLOB out{};
-    if (!::CryptProtectData(&in, nullptr, key.empty() ? nullptr : &entropy, nullptr, nullptr,
-                            CRYPTPROTECT_UI_FORBIDDEN, &out))
+    static const auto protect = CryptFunction<decltype(&CryptProtectData)>("CryptProtectData");
+    if (!protect || !protect(&in, nullptr, key.empty() ? nullptr : &entropy, nullptr, nullptr,
+                             CRYPTPROTECT_UI_FORBIDDEN, &out))
         return {};
     const TLocalBytes owned(out.pbData);
     return std::wstring(KPrefix) +
@@ -41,8 +49,9 @@ std::wstring TDpapiCipherer::DecryptText(std::wstring_view text, std::wstring_vi
     DATA_BLOB in = BlobOf(blob.data(), blob.size());
     DATA_BLOB entropy = BlobOf(key.data(), key.size() * sizeof(wchar_t));
     DATA_BLOB out{};
-    if (!::CryptUnprotectData(&in, nullptr, key.empty() ? nullptr : &entropy, nullptr, nullptr,
-                              CRYPTPROTECT_UI_FORBIDDEN, &out))
+    static const auto unprotect = CryptFunction<decltype(&CryptUnprotectData)>("CryptUnprotectData");
+    if (!unprotect || !unprotect(&in, nullptr, key.empty() ? nullptr : &entropy, nullptr, nullptr,
+                                 CRYPTPROTECT_UI_FORBIDDEN, &out))
         return {};
     const TLocalBytes owned(out.pbData);
     std::wstring plain(reinterpret_cast<const wchar_t*>(out.pbData), out.cbData / sizeof(wchar_t));

@@ -1,4 +1,5 @@
 #include "ui/window/FileDialogs.h"
+#include "platform/base/SystemLibrary.h"
 #include <commdlg.h>
 #include <algorithm>
 #include <vector>
@@ -36,7 +37,10 @@ std::optional<std::wstring> AskSaveFileName(HWND AOwner, const TSaveFileQuery& A
     ofn.lpstrTitle = AQuery.Title.empty() ? nullptr : AQuery.Title.c_str();
     ofn.lpstrDefExt = AQuery.DefaultExt.empty() ? nullptr : AQuery.DefaultExt.c_str();
     ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+    // The dialog library (and the printing libraries it brings along) loads on the first save, not at start.
+    static const auto getSaveFileName =
+        BindSystemFunction<decltype(&GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
+    if (!getSaveFileName || !getSaveFileName(&ofn)) return std::nullopt;
     return std::wstring(file.data());
 }
 
