@@ -80,7 +80,13 @@ void TProcessEvaluator::FillProcessRecord(const TSnapshotEntry& entry, TProcessR
     const auto pid = static_cast<std::uint32_t>(entry.ProcessId());
     const auto parentPid = static_cast<std::uint32_t>(entry.ParentProcessId());
     const TSnapshotMemory memory = entry.Memory();
-    const TDateTime created = FileTimeToLocalDateTime(static_cast<std::uint64_t>(entry.CreateTime()), true);
+    // A process's creation time never changes, and its conversion goes through the time-zone rules of its
+    // date (13 us a call under Wine, for every process on every pass): converted once per record.
+    const auto createTime = static_cast<std::uint64_t>(entry.CreateTime());
+    const TDateTime created = createTime == record._CreateFileTime && record.CreationTime != 0
+                                  ? record.CreationTime
+                                  : FileTimeToLocalDateTime(createTime, true);
+    record._CreateFileTime = createTime;
 
     // 1. Name of the entry.
     switch (pid) {

@@ -82,6 +82,7 @@ struct TProcessRecord {
     bool IsNew = false;
     std::wstring SHA1; // 40 upper-case hexadecimal digits, empty when not computed
     bool _Exists = false;
+    std::uint64_t _CreateFileTime = 0; // the snapshot's creation time that CreationTime was converted from
     std::int32_t _ImageIndex = 0;
     // Reads left of the command line and environment of a process that was still being set up when they
     // were last read, one per pass; 0 once they are read (or given up).

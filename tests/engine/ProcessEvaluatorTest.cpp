@@ -291,6 +291,17 @@ TEST(ProcessEvaluator, SnapshotRulesOnSyntheticEntries) {
     for (TProcessRecord& r : records)
         evaluator.ReleaseRecord(r);
 
+    // The local creation time is kept between passes, and converted again when the snapshot's time differs.
+    TProcessRecord again;
+    evaluator.CreateRecord(v.Entry(2), again);
+    evaluator.FillProcessRecord(v.Entry(2), again, nullptr);
+    const TDateTime at5 = again.CreationTime;
+    evaluator.FillProcessRecord(v.Entry(2), again, nullptr);
+    EXPECT_EQ(again.CreationTime, at5);
+    evaluator.FillProcessRecord(v.Entry(3), again, nullptr);
+    EXPECT_NEAR(again.CreationTime - at5, 1.0 / 1440, 1e-6); // one minute later
+    evaluator.ReleaseRecord(again);
+
     // Without process evaluation: names only, never suspended, no first sight.
     evaluator.Options.EvaluateProcessInfo = false;
     TProcessRecord plain;
