@@ -2,6 +2,7 @@
 #include <cstdio>
 #include "app/main/MainWindow.h"
 #include "app/performance/PageCounterSet.h"
+#include "app/performance/SameCaption.h"
 #include "core/performance/MemoryComposition.h"
 #include "core/text/Format.h"
 #include "core/text/Trim.h"
@@ -16,7 +17,7 @@ constexpr COLORREF kWriteColor = RGB(0xF4, 0x7D, 0xFF);
 constexpr std::size_t kIOPhantomSeries = 2;
 
 void SetIfChanged(TLabel& ALabel, const std::wstring& AText) {
-    if (ALabel.Caption() != AText) ALabel.SetCaption(AText);
+    if (!SameCaption(ALabel, AText.c_str())) ALabel.SetCaption(AText);
 }
 
 // A chart whose vertical axis starts at 0 and follows the data, titled AUnit.
@@ -51,8 +52,10 @@ void AddPoint(TAreaChart& AChart, double AValue) {
 
 TDiskIOPage::TDiskIOPage(Twnd_kq_Main& AMain)
     : TMainPage(AMain, mpIO, {.Ticks = ptCounters}),
-      obDiskRead(&AMain.pHeader, {.Width = 70, .Align = TAlign::alRight, .Name = L"obDiskRead"}),
-      obDiskWrite(&AMain.pHeader, {.Width = 70, .Align = TAlign::alRight, .Name = L"obDiskWrite"}),
+      // One above the other at the header's right end, so that the labels keep their room.
+      pDiskLights(&AMain.pHeader, {.Width = 64, .Align = TAlign::alRight, .Name = L"pDiskLights"}),
+      obDiskRead(&pDiskLights, {.Height = 33, .Align = TAlign::alTop, .Name = L"obDiskRead"}),
+      obDiskWrite(&pDiskLights, {.Align = TAlign::alClient, .Name = L"obDiskWrite"}),
       pIOTop(&Card(), {.Height = 20, .Align = TAlign::alTop, .Name = L"pIOTop"}),
       lIORead(&pIOTop, {.Caption = L"I/O Read: 0.00 B + Other: 0.00 B",
                         .Width = 360,
@@ -80,9 +83,9 @@ TDiskIOPage::TDiskIOPage(Twnd_kq_Main& AMain)
         light->SetFontColor(RGB(0xFF, 0xFF, 0xFF));
         light->SetText(caption);
         light->OnDblClick = [&AMain] { AMain.SelectPage(mpIO); };
-        // Without the counter monitor nothing would ever light them.
-        light->SetVisible(AMain.CounterMonitor() != nullptr);
     }
+    // Without the counter monitor nothing would ever light them.
+    pDiskLights.SetVisible(AMain.CounterMonitor() != nullptr);
     IOChart.AddSeries({.Title = L"Read", .Color = kReadColor});
     IOChart.AddSeries({.Title = L"Write", .Color = kWriteColor});
     IOChart.AddSeries({.Title = L"phantom", .Active = false, .Labels = true});

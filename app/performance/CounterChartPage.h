@@ -28,6 +28,7 @@ public:
     bool DiskWriting() const noexcept { return FWriting; }
 
     // The status header's disk lights, lit while the rate is above 0; a double click shows this page.
+    TPanel pDiskLights;
     TGaugeEx obDiskRead, obDiskWrite;
     TPanel pIOTop;
     TLabel lIORead, lIOWrite;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include "app/main/MainWindow.h"
 #include "app/performance/PerformancePage.h"
+#include "app/performance/SameCaption.h"
 #include "core/performance/DiskCombo.h"
 #include "core/performance/PerformanceFigures.h"
 #include "core/text/Format.h"
@@ -65,9 +66,9 @@ void TPerformancePage::UpdateWatchedDisk() {
     const std::int64_t free = TSystemValues::DiskFreeSpace(root);
     const TLocaleFormat& locale = UserLocale();
     const std::wstring totalText = L"Total: " + FormatSize(static_cast<double>(total), locale);
-    if (lDiskTotal.Caption() != totalText) lDiskTotal.SetCaption(totalText);
+    if (!SameCaption(lDiskTotal, totalText.c_str())) lDiskTotal.SetCaption(totalText);
     const std::wstring freeText = L"Available: " + FormatSize(static_cast<double>(free), locale);
-    if (lDiskAvailable.Caption() != freeText) lDiskAvailable.SetCaption(freeText);
+    if (!SameCaption(lDiskAvailable, freeText.c_str())) lDiskAvailable.SetCaption(freeText);
     DiskWheel.SetPosition(UsedPercent(static_cast<double>(free), static_cast<double>(total)));
 }
 
@@ -82,7 +83,7 @@ void TPerformancePage::DiskTempTimerTick() {
     const int t = FTemperature->Temperature(drive);
     wchar_t text[48] = {};
     if (t) std::swprintf(text, 48, L"Temperature: %d\u00B0C", t);
-    if (lDiskTemp.Caption() != text) lDiskTemp.SetCaption(text);
+    if (!SameCaption(lDiskTemp, text)) lDiskTemp.SetCaption(text);
 }
 
 } // namespace vantora

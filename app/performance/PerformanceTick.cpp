@@ -4,9 +4,11 @@
 // object counts and the processor-state and kernel-time gauges and charts.
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 #include "app/main/MainWindow.h"
 #include "app/performance/PageCounterSet.h"
 #include "app/performance/PerformancePage.h"
+#include "app/performance/SameCaption.h"
 #include "core/performance/PerformanceFigures.h"
 #include "core/processlist/MaxCpuList.h"
 #include "core/text/Format.h"
@@ -20,7 +22,7 @@ namespace {
 
 // Sets a label's caption only when the text changed: no repaint for a steady figure.
 void ShowText(TLabel& ALabel, const wchar_t* AText) {
-    if (ALabel.Caption() != AText) ALabel.SetCaption(AText);
+    if (!SameCaption(ALabel, AText)) ALabel.SetCaption(AText);
 }
 
 void ShowText(TLabel& ALabel, const std::wstring& AText) {
@@ -31,7 +33,7 @@ void ShowPercentGauge(TGaugeEx& AGauge, const wchar_t* AName, double AValue) {
     wchar_t text[64];
     std::swprintf(text, 64, L"%ls: %1.2f%%", AName, AValue);
     AGauge.SetProgress(std::lround(AValue));
-    if (AGauge.Text() != text) AGauge.SetText(text);
+    if (AGauge.Text() != std::wstring_view(text)) AGauge.SetText(text);
 }
 
 } // namespace
@@ -76,7 +78,7 @@ void TPerformancePage::UpdateFigures(TSysProcMonThread& AMonitor) {
     const std::int64_t used = perf.PhysicalTotal - perf.PhysicalAvailable;
     ShowText(*lIndValue[1], FormatSize(static_cast<double>(used), UserLocale()));
     std::swprintf(text, 96, L"%lld MB", static_cast<long long>(used / kMiB));
-    if (Indicators[1]->Hint() != text) Indicators[1]->SetHint(text);
+    if (Indicators[1]->Hint() != std::wstring_view(text)) Indicators[1]->SetHint(text);
 
     std::swprintf(text, 96, L"Paged pool: %lld MB", static_cast<long long>(perf.KernelPaged >> 20));
     ShowText(lPagedPool, text);
@@ -150,14 +152,15 @@ void TPerformancePage::UpdateComposition(TPerfMonThread* AMonitor) {
     pMemBar.SetComposition(c);
     if (!AMonitor) return;
     const TPageCounterPaths& paths = PageCounterPathsOf(*AMonitor);
-    const std::pair<TLabel*, TPageCounter> objects[] = {
-        {&lMutexes, cnMutexes}, {&lSemaphores, cnSemaphores}, {&lEvents, cnEvents}, {&lSections, cnSections}};
-    for (auto [label, counter] : objects) {
-        std::wstring caption = label->Caption();
-        caption.erase(caption.find(L':') + 1);
-        std::swprintf(text, 64, L" %lld",
+    const std::tuple<TLabel*, TPageCounter, const wchar_t*> objects[] = {
+        {&lMutexes, cnMutexes, L"Mutexes"},
+        {&lSemaphores, cnSemaphores, L"Semaphores"},
+        {&lEvents, cnEvents, L"Events"},
+        {&lSections, cnSections, L"Sections"}};
+    for (auto [label, counter, name] : objects) {
+        std::swprintf(text, 64, L"%ls: %lld", name,
                       static_cast<long long>(std::llround(AMonitor->ReadCounter(paths[counter]))));
-        ShowText(*label, caption + text);
+        ShowText(*label, text);
     }
 }
 
@@ -175,13 +178,13 @@ void TPerformancePage::UpdateProcessorStates(TPerfMonThread& AMonitor, const TPa
     ShowPercentGauge(PrivGauge, L"Privileged", privileged);
     const TLocaleFormat& locale = UserLocale();
     ShowText(lCSDelta, L"Context switches delta: " +
-                       FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnContextSwitches]), locale));
-    ShowText(lSCDelta,
-         L"System calls delta: " + FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnSystemCalls]), locale));
-    ShowText(lIntDelta,
-         L"Interrupts delta: " + FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnInterrupts]), locale));
+                           FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnContextSwitches]), locale));
+    ShowText(lSCDelta, L"System calls delta: " +
+                           FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnSystemCalls]), locale));
+    ShowText(lIntDelta, L"Interrupts delta: " +
+                            FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnInterrupts]), locale));
     ShowText(lDPCDelta,
-         L"DPCs delta: " + FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnDPCsQueued]), locale));
+             L"DPCs delta: " + FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnDPCsQueued]), locale));
     const double states[3] = {c1, c2, c3}, kernel[3] = {dpc, interrupt, privileged};
     CPUCChart.BeginUpdate();
     CPUMChart.BeginUpdate();

@@ -117,7 +117,7 @@ TEST(PerformancePages, WithoutTheCounterLibraryTheProcessMonitorFeedsThePerforma
     EXPECT_FALSE(page.FCPUTabs[ccAdvanced]->Visible());
     EXPECT_FALSE(page.FCPUTabs[ccCoreSpeed]->Visible());
     EXPECT_FALSE(page.pInd[2]->Visible()) << "no GPU indicator without the GPU page";
-    EXPECT_FALSE(wnd->FindPage<TDiskIOPage>()->obDiskRead.Visible());
+    EXPECT_FALSE(wnd->FindPage<TDiskIOPage>()->pDiskLights.Visible());
     EXPECT_EQ(page.pcCPU.ActiveCard(), ccThreadUsage);
     EXPECT_EQ(page.gpCPUU.MonitorCount(), wnd->FCPUCount);
 
@@ -237,7 +237,7 @@ TEST(PerformancePages, AStandInCounterLibraryDrivesEveryChartGaugeAndLabel) {
     EXPECT_EQ(perf.CPUMChart.Value(0, 239), 1.25);
 
     // The header's disk light leads to the Disk I/O page.
-    ASSERT_TRUE(io.obDiskRead.Visible());
+    ASSERT_TRUE(io.pDiskLights.Visible());
     io.obDiskRead.OnDblClick();
     EXPECT_EQ(wnd->pc.ActiveCard(), mpIO);
     wnd->SelectPage(mpPerf);
