@@ -154,6 +154,10 @@ TEST(PerformancePages, WithoutTheCounterLibraryTheProcessMonitorFeedsThePerforma
     SavePageShots(*wnd, L"performance_threads");
     page.SelectCPUCard(ccUsage);
     EXPECT_EQ(page.ShownList(), &page.PCList);
+    // Hovering the right edge shows the latest tick: the busiest processes of the CPU chart, the memory load.
+    EXPECT_TRUE(page.CPUPUChart.OnHintText(page.CPUPUChart.PointAt(1 << 20)).starts_with(L"CPU: "));
+    EXPECT_TRUE(page.MemChart.OnHintText(239).ends_with(L"%"));
+    EXPECT_EQ(page.MemChart.OnHintText(239).find(L'.'), std::wstring::npos);
     SavePageShots(*wnd, L"performance_usage");
 
     // The page file instead of the commit charge.
@@ -217,6 +221,8 @@ TEST(PerformancePages, AStandInCounterLibraryDrivesEveryChartGaugeAndLabel) {
     EXPECT_EQ(gpu.lGPUSM.Caption(), L"GPU Shared Memory: 64.00 MB");
     EXPECT_EQ(gpu.GPUUChart.Value(0, 239), 25);
     EXPECT_EQ(gpu.GPUDMChart.Value(0, 238), 256);
+    EXPECT_EQ(io.DiskChart.OnHintText(239), L"Disk Read: 2048.00 kB\r\nDisk Write: 0.00 kB");
+    EXPECT_EQ(gpu.GPUSMChart.OnHintText(239), L"64.00 MB");
     // Performance: indicators, composition, objects, processor states and kernel time.
     EXPECT_EQ(perf.Indicators[2]->Position(), 25);
     EXPECT_EQ(perf.lIndValue[2]->Caption(), L"25.00%");
@@ -279,6 +285,7 @@ TEST(PerformancePages, ManyProcessorsEachGetAMonitorInTheGrid) {
     EXPECT_EQ(page.gpCPUU.Monitor(0).CPUGauge.Text(), L"CPU 0: 42.50% - 2400 MHz");
     EXPECT_EQ(page.gpCPUU.Monitor(0).CPUGauge.Progress(), 43);
     EXPECT_EQ(page.gpCPUU.Monitor(63).CPUGauge.Text(), L"CPU 63: 0.00% - 0 MHz");
+    EXPECT_EQ(page.gpCPUU.Monitor(1).CPUUChart.OnHintText(239), L"CPU 1 - 7%");
     SaveScreenshot(wnd->Handle(), L"performance_64_cpus");
 
     // Past 256 processors the numbers go on.
