@@ -68,8 +68,8 @@ constexpr wchar_t kDPCDeltaHint[] =
     L"DPCs Queued/sec is the average rate, in incidents per second, at which "
     L"deferred procedure calls (DPCs) were added to the processor's DPC queue.";
 
-TControlArgs Line(TWinControl* /*AParent*/, const wchar_t* AName, const wchar_t* ACaption = L"",
-                  int AHeight = 16) {
+// A one-line label at the top of its panel.
+TControlArgs Line(const wchar_t* AName, const wchar_t* ACaption = L"", int AHeight = 16) {
     return {.Caption = ACaption, .Height = AHeight, .Align = TAlign::alTop, .Name = AName};
 }
 
@@ -90,25 +90,24 @@ TPerformancePage::TPerformancePage(Twnd_kq_Main& AMain)
       pDisk(&pInfo, {.Height = 112, .Align = TAlign::alTop, .Name = L"pDisk"}),
       cbDisk(&pDisk, {.Height = 23, .Align = TAlign::alTop, .Name = L"cbDisk"}),
       DiskWheel(&pDisk, {.Width = 86, .Align = TAlign::alLeft, .Name = L"DiskWheel"}),
-      lDiskTotal(&pDisk, Line(&pDisk, L"lDiskTotal", L"Total: ")),
-      lDiskAvailable(&pDisk, Line(&pDisk, L"lDiskAvailable", L"Available: ")),
-      lDiskTemp(&pDisk, Line(&pDisk, L"lDiskTemp")),
+      lDiskTotal(&pDisk, Line(L"lDiskTotal", L"Total: ")),
+      lDiskAvailable(&pDisk, Line(L"lDiskAvailable", L"Available: ")), lDiskTemp(&pDisk, Line(L"lDiskTemp")),
       pPF(&pInfo, {.Height = 112, .Align = TAlign::alTop, .Name = L"pPF"}),
       cbPFCC(&pPF, {.Height = 23, .Align = TAlign::alTop, .Name = L"cbPFCC"}),
       PFWheel(&pPF, {.Width = 86, .Align = TAlign::alLeft, .Name = L"PFWheel"}),
-      lPFFirst(&pPF, Line(&pPF, L"lPFFirst")), lPFSecond(&pPF, Line(&pPF, L"lPFSecond")),
+      lPFFirst(&pPF, Line(L"lPFFirst")), lPFSecond(&pPF, Line(L"lPFSecond")),
       pObjects(&pInfo, {.Align = TAlign::alClient, .Name = L"pObjects"}),
-      lThreads(&pObjects, Line(&pObjects, L"lThreads", L"Threads: ")),
-      lProcesses(&pObjects, Line(&pObjects, L"lProcesses", L"Processes: ")),
-      lHandles(&pObjects, Line(&pObjects, L"lHandles", L"Handles: ")),
-      lPagedPool(&pObjects, Line(&pObjects, L"lPagedPool", L"Paged pool: ")),
-      lNonPagedPool(&pObjects, Line(&pObjects, L"lNonPagedPool", L"Non-paged pool: ")),
-      lMutexes(&pObjects, Line(&pObjects, L"lMutexes", L"Mutexes: <n/a>")),
-      lSemaphores(&pObjects, Line(&pObjects, L"lSemaphores", L"Semaphores: <n/a>")),
-      lEvents(&pObjects, Line(&pObjects, L"lEvents", L"Events: <n/a>")),
-      lSections(&pObjects, Line(&pObjects, L"lSections", L"Sections: <n/a>")),
+      lThreads(&pObjects, Line(L"lThreads", L"Threads: ")),
+      lProcesses(&pObjects, Line(L"lProcesses", L"Processes: ")),
+      lHandles(&pObjects, Line(L"lHandles", L"Handles: ")),
+      lPagedPool(&pObjects, Line(L"lPagedPool", L"Paged pool: ")),
+      lNonPagedPool(&pObjects, Line(L"lNonPagedPool", L"Non-paged pool: ")),
+      lMutexes(&pObjects, Line(L"lMutexes", L"Mutexes: <n/a>")),
+      lSemaphores(&pObjects, Line(L"lSemaphores", L"Semaphores: <n/a>")),
+      lEvents(&pObjects, Line(L"lEvents", L"Events: <n/a>")),
+      lSections(&pObjects, Line(L"lSections", L"Sections: <n/a>")),
       pMemory(&Card(), {.Height = 190, .Align = TAlign::alBottom, .Name = L"pMemory"}),
-      lMemChart(&pMemory, Line(&pMemory, L"lMemChart", L"Memory Utilization")),
+      lMemChart(&pMemory, Line(L"lMemChart", L"Memory Utilization")),
       pMemBar(&pMemory, {.Height = 22, .Align = TAlign::alTop, .Name = L"pMemBar"}),
       pMemLabels(&pMemory, {.Height = 34, .Align = TAlign::alTop, .Name = L"pMemLabels"}),
       lHwRsvd(&pMemLabels,
@@ -149,10 +148,10 @@ TPerformancePage::TPerformancePage(Twnd_kq_Main& AMain)
       IntGauge(&pAdvGauges, {.Height = 16, .Align = TAlign::alTop, .Name = L"IntGauge"}),
       PrivGauge(&pAdvGauges, {.Height = 16, .Align = TAlign::alTop, .Name = L"PrivGauge"}),
       pDeltas(&pAdvGauges, {.Align = TAlign::alClient, .Name = L"pDeltas"}),
-      lCSDelta(&pDeltas, Line(&pDeltas, L"lCSDelta", L"Context switches delta: ")),
-      lSCDelta(&pDeltas, Line(&pDeltas, L"lSCDelta", L"System calls delta: ")),
-      lIntDelta(&pDeltas, Line(&pDeltas, L"lIntDelta", L"Interrupts delta: ")),
-      lDPCDelta(&pDeltas, Line(&pDeltas, L"lDPCDelta", L"DPCs delta: ")),
+      lCSDelta(&pDeltas, Line(L"lCSDelta", L"Context switches delta: ")),
+      lSCDelta(&pDeltas, Line(L"lSCDelta", L"System calls delta: ")),
+      lIntDelta(&pDeltas, Line(L"lIntDelta", L"Interrupts delta: ")),
+      lDPCDelta(&pDeltas, Line(L"lDPCDelta", L"DPCs delta: ")),
       CPUCChart(&pcCPU.Card(ccAdvanced), {.Height = 160, .Align = TAlign::alTop, .Name = L"CPUCChart"}),
       CPUMChart(&pcCPU.Card(ccAdvanced), {.Align = TAlign::alClient, .Name = L"CPUMChart"}), FActions(&AMain),
       DiskTempTimer(1000) {
@@ -458,9 +457,11 @@ void TPerformancePage::RebuildList(const std::vector<TProcessRecord>& AList,
     const int topRow = PCList.Nodes().TopRow();
     // Only "File Description" is kept in the layout; its partner follows it once restored.
     pmPCProcName->SetChecked(!pmPCFileDesc->Checked());
-    FPCL.clear();
-    for (std::uint32_t i : ATop)
-        FPCL.push_back(AList[i]);
+    // Assigned over the copies of the last tick: their texts and lists keep their storage, so a steady list
+    // of busiest processes is copied without allocating.
+    FPCL.resize(ATop.size());
+    for (std::size_t i = 0; i < ATop.size(); ++i)
+        FPCL[i] = AList[ATop[i]];
 
     PCList.BeginUpdate();
     PCList.BeginRebuild();
