@@ -2,6 +2,7 @@
 // stopped in order at shutdown. Each pass is handed to the pages that asked for it; the process monitor's
 // pass also drives the header and the tray, and its sample periods the sample file.
 #include "app/main/MainWindow.h"
+#include "app/performance/PageCounterSet.h"
 #include "core/settings/AppSettings.h"
 #include "platform/base/SystemLibrary.h"
 #include "platform/files/AppendFile.h"
@@ -42,18 +43,20 @@ void Twnd_kq_Main::CreateOtherMonitors() {
     FNetConMon = std::make_unique<TNetConMonThread>(FSync.get());
     WriteJournal(L"TNetConMonThread created");
     UpdateMonitorPace();
-    if (PerformanceDataAvailable()) {
-        FPerfMon = std::make_unique<TPerfMonThread>(FSync.get());
+    if (FArgs.CounterQuery || PerformanceDataAvailable()) {
+        FPerfMon = std::make_unique<TPerfMonThread>(FSync.get(),
+                                                    FArgs.CounterQuery ? FArgs.CounterQuery() : nullptr);
         FPerfMon->SetInterval(interval);
         WriteJournal(L"TPerfMonThread created");
+        AddPageCounters(*FPerfMon,
+                        [this](const std::wstring& AText, bool ANewLine) { WriteJournal(AText, ANewLine); });
     } else {
         // Without the library there is no performance monitor and nothing for these pages to show.
         FTabs[mpIO]->SetVisible(false);
         FTabs[mpGPU]->SetVisible(false);
     }
-    // GPU engines are counted only where the counter exists; the performance page adds its counters.
-    if (FPerfMon && !FPerfMon->CounterExists(L"\\GPU Engine(*)\\Utilization Percentage"))
-        FTabs[mpGPU]->SetVisible(false);
+    // GPU engines are counted only where the counter exists.
+    if (FPerfMon && !GpuCountersExist(*FPerfMon)) FTabs[mpGPU]->SetVisible(false);
 }
 
 void Twnd_kq_Main::StartMonitors() {

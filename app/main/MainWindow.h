@@ -49,6 +49,9 @@ struct TMainWindowArgs {
     // running and end), and takes it again when the copy could not be started.
     std::function<void()> ReleaseInstance;
     std::function<void()> ReacquireInstance;
+    // The performance-data library the counter monitor uses in place of the system's (a test's stand-in);
+    // when set, the counter monitor exists even where the system's library is unusable.
+    std::function<std::unique_ptr<IPerfQuery>()> CounterQuery;
 };
 
 // Whether the "Elevate privileges" button is offered: on an elevated token (or before Vista) only to an

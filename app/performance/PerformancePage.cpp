@@ -2,11 +2,14 @@
 #include <algorithm>
 #include "app/main/MainWindow.h"
 #include "app/main/ProcessWindows.h"
+#include "app/performance/PageCounterSet.h"
 #include "core/processlist/MaxCpuList.h"
 #include "core/processlist/ProcessTextColor.h"
+#include "platform/performance/SystemValues.h"
 #include "platform/process/Token.h"
 #include "platform/text/UserLocale.h"
 #include "ui/paint/Theme.h"
+#include "ui/window/MessageBoxes.h"
 
 namespace vantora {
 
@@ -19,20 +22,139 @@ constexpr COLORREF kChartColors[7] = {RGB(0xFF, 0xFF, 0x00), RGB(0x00, 0x6A, 0x3
 // The series that carries the hover labels and is never drawn.
 constexpr std::size_t kPhantomSeries = 7;
 
+constexpr COLORREF kMeterBack = RGB(0x14, 0x14, 0x14);
+constexpr COLORREF kMemoryBlue = RGB(0x55, 0x8E, 0xD5);
+constexpr COLORREF kIndicatorColors[4] = {RGB(0x00, 0xFF, 0x00), kMemoryBlue, RGB(0xA6, 0xCA, 0xF0),
+                                          RGB(0xFF, 0x80, 0x00)};
+const wchar_t* const kIndicatorCaptions[4] = {L"CPU Usage", L"Memory", L"GPU", L"CPU Clock"};
+const wchar_t* const kCPUCardCaptions[ccCount] = {L"CPU Thread Usage", L"CPU Usage", L"Core Speed",
+                                                  L"Advanced"};
+const wchar_t* const kCPUCardNames[ccCount] = {L"tsCPUU", L"tsCPUUsage", L"tsCPUF", L"tsCPUAdv"};
+
+// What each part of the memory composition is.
+constexpr wchar_t kHwRsvdHint[] = L"Memory that is reserved for use by the BIOS and some drivers for other "
+                                  L"peripherals.";
+constexpr wchar_t kInUseHint[] = L"Memory that is used by processes, drivers or the operating system.";
+constexpr wchar_t kModifiedHint[] =
+    L"Memory whose contents must be written to disk before it can be used for "
+    L"another purpose.";
+constexpr wchar_t kStandbyHint[] = L"Memory that contains cached data and code that is not actively in use.";
+constexpr wchar_t kFreeHint[] = L"Memory that does not contain any valuable data and that will be used first "
+                                L"when processes, drivers or the operating system need more memory.";
+constexpr wchar_t kCachedHint[] = L"Standby and modified memory: cached data and code.";
+constexpr wchar_t kAvailableHint[] = L"Memory that is immediately available for use by processes, drivers or "
+                                     L"the operating system (standby and free memory).";
+// The processor-state and kernel-time gauges and the delta figures, in the words of their counters.
+constexpr wchar_t kC1Hint[] = L"% C1 Time is the percentage of time the processor spends in the C1 low-power "
+                              L"idle state.";
+constexpr wchar_t kC2Hint[] = L"% C2 Time is the percentage of time the processor spends in the C2 low-power "
+                              L"idle state.";
+constexpr wchar_t kC3Hint[] = L"% C3 Time is the percentage of time the processor spends in the C3 low-power "
+                              L"idle state.";
+constexpr wchar_t kDPCHint[] = L"% DPC Time is the percentage of time that the processor spent receiving and "
+                               L"servicing deferred procedure calls (DPCs).";
+constexpr wchar_t kIntHint[] = L"% Interrupt Time is the time the processor spends receiving and servicing "
+                               L"hardware interrupts during sample intervals.";
+constexpr wchar_t kPrivHint[] =
+    L"% Privileged Time is the percentage of elapsed time that the process threads "
+    L"spent executing code in privileged mode.";
+constexpr wchar_t kCSHint[] = L"Context Switches/sec is the combined rate at which all processors on the "
+                              L"computer are switched from one thread to another.";
+constexpr wchar_t kSCHint[] = L"System Calls/sec is the combined rate of calls to operating system service "
+                              L"routines by all processes running on the computer.";
+constexpr wchar_t kIntDeltaHint[] = L"Interrupts/sec is the average rate, in incidents per second, at which "
+                                    L"the processor received and serviced hardware interrupts.";
+constexpr wchar_t kDPCDeltaHint[] =
+    L"DPCs Queued/sec is the average rate, in incidents per second, at which "
+    L"deferred procedure calls (DPCs) were added to the processor's DPC queue.";
+
+// A one-line label at the top of its panel.
+TControlArgs Line(const wchar_t* AName, const wchar_t* ACaption = L"", int AHeight = 16) {
+    return {.Caption = ACaption, .Height = AHeight, .Align = TAlign::alTop, .Name = AName};
+}
+
+void SetupMeterGauge(TGaugeEx& AGauge, COLORREF AFore) {
+    AGauge.SetForeColor(AFore);
+    AGauge.SetBackColor(kMeterBack);
+    AGauge.SetProgressInText(false);
+    AGauge.SetFixedFontColor(true);
+    AGauge.SetFontColor(RGB(0xFF, 0xFF, 0xFF));
+}
+
 } // namespace
 
 TPerformancePage::TPerformancePage(Twnd_kq_Main& AMain)
-    : TMainPage(AMain, mpPerf, {.Ticks = ptProcesses}),
-      pCPUUsage(&Card(), {.Width = 1000, .Height = 600, .Align = TAlign::alClient, .Name = L"pCPUUsage"}),
-      pPCList(&pCPUUsage, {.Width = 420, .Height = 600, .Align = TAlign::alRight, .Name = L"pPCList"}),
-      pPCTop(&pPCList, {.Width = 420, .Height = 30, .Align = TAlign::alTop, .Name = L"pPCTop"}),
+    : TMainPage(AMain, mpPerf, {.Ticks = ptProcesses | ptCounters}),
+      pIndicators(&Card(), {.Width = 264, .Align = TAlign::alLeft, .Name = L"pIndicators"}),
+      pInfo(&Card(), {.Width = 250, .Align = TAlign::alRight, .Name = L"pInfo"}),
+      pDisk(&pInfo, {.Height = 112, .Align = TAlign::alTop, .Name = L"pDisk"}),
+      cbDisk(&pDisk, {.Height = 23, .Align = TAlign::alTop, .Name = L"cbDisk"}),
+      DiskWheel(&pDisk, {.Width = 86, .Align = TAlign::alLeft, .Name = L"DiskWheel"}),
+      lDiskTotal(&pDisk, Line(L"lDiskTotal", L"Total: ")),
+      lDiskAvailable(&pDisk, Line(L"lDiskAvailable", L"Available: ")), lDiskTemp(&pDisk, Line(L"lDiskTemp")),
+      pPF(&pInfo, {.Height = 112, .Align = TAlign::alTop, .Name = L"pPF"}),
+      cbPFCC(&pPF, {.Height = 23, .Align = TAlign::alTop, .Name = L"cbPFCC"}),
+      PFWheel(&pPF, {.Width = 86, .Align = TAlign::alLeft, .Name = L"PFWheel"}),
+      lPFFirst(&pPF, Line(L"lPFFirst")), lPFSecond(&pPF, Line(L"lPFSecond")),
+      pObjects(&pInfo, {.Align = TAlign::alClient, .Name = L"pObjects"}),
+      lThreads(&pObjects, Line(L"lThreads", L"Threads: ")),
+      lProcesses(&pObjects, Line(L"lProcesses", L"Processes: ")),
+      lHandles(&pObjects, Line(L"lHandles", L"Handles: ")),
+      lPagedPool(&pObjects, Line(L"lPagedPool", L"Paged pool: ")),
+      lNonPagedPool(&pObjects, Line(L"lNonPagedPool", L"Non-paged pool: ")),
+      lMutexes(&pObjects, Line(L"lMutexes", L"Mutexes: <n/a>")),
+      lSemaphores(&pObjects, Line(L"lSemaphores", L"Semaphores: <n/a>")),
+      lEvents(&pObjects, Line(L"lEvents", L"Events: <n/a>")),
+      lSections(&pObjects, Line(L"lSections", L"Sections: <n/a>")),
+      pMemory(&Card(), {.Height = 190, .Align = TAlign::alBottom, .Name = L"pMemory"}),
+      lMemChart(&pMemory, Line(L"lMemChart", L"Memory Utilization")),
+      pMemBar(&pMemory, {.Height = 22, .Align = TAlign::alTop, .Name = L"pMemBar"}),
+      pMemLabels(&pMemory, {.Height = 34, .Align = TAlign::alTop, .Name = L"pMemLabels"}),
+      lHwRsvd(&pMemLabels,
+              {.Caption = L"Hw Resvd\r\n0 MB", .Width = 96, .Align = TAlign::alLeft, .Name = L"lHwRsvd"}),
+      lInUse(&pMemLabels,
+             {.Caption = L"In Use\r\n0 MB", .Width = 96, .Align = TAlign::alLeft, .Name = L"lInUse"}),
+      lModified(&pMemLabels,
+                {.Caption = L"Modified\r\n0 MB", .Width = 96, .Align = TAlign::alLeft, .Name = L"lModified"}),
+      lStandby(&pMemLabels,
+               {.Caption = L"Standby\r\n0 MB", .Width = 96, .Align = TAlign::alLeft, .Name = L"lStandby"}),
+      lFree(&pMemLabels,
+            {.Caption = L"Free\r\n0 MB", .Width = 96, .Align = TAlign::alLeft, .Name = L"lFree"}),
+      lCached(&pMemLabels,
+              {.Caption = L"Cached: ", .Width = 130, .Align = TAlign::alLeft, .Name = L"lCached"}),
+      lAvailable(&pMemLabels,
+                 {.Caption = L"Available: ", .Width = 140, .Align = TAlign::alLeft, .Name = L"lAvailable"}),
+      MemChart(&pMemory, {.Align = TAlign::alClient, .Name = L"MemChart"}),
+      pCPU(&Card(), {.Align = TAlign::alClient, .Name = L"pCPU"}),
+      obCPUTabs(&pCPU, {.Height = 26, .Align = TAlign::alTop, .Name = L"obCPUTabs"}),
+      pcCPU(&pCPU, {.Align = TAlign::alClient, .Name = L"pcCPU"}),
+      gpCPUU(&pcCPU.AddCard(L"tsCPUU"), {.Align = TAlign::alClient, .Name = L"gpCPUU"}),
+      pCPUUsage(&pcCPU.AddCard(L"tsCPUUsage"), {.Align = TAlign::alClient, .Name = L"pCPUUsage"}),
+      pPCList(&pCPUUsage, {.Width = 300, .Height = 600, .Align = TAlign::alRight, .Name = L"pPCList"}),
+      pPCTop(&pPCList, {.Width = 300, .Height = 30, .Align = TAlign::alTop, .Name = L"pPCTop"}),
       bPMCPerf(&pPCTop, {.Caption = L"Process memory cleanup",
-                         .Width = 160,
+                         .Width = 140,
                          .Align = TAlign::alRight,
                          .Name = L"bPMCPerf"}),
       lPCList(&pPCTop, {.Caption = L"Max CPU processes (10)", .Align = TAlign::alClient, .Name = L"lPCList"}),
       PCList(&pPCList, {.Align = TAlign::alClient, .Name = L"PCList"}),
-      CPUPUChart(&pCPUUsage, {.Align = TAlign::alClient, .Name = L"CPUPUChart"}), FActions(&AMain) {
+      CPUPUChart(&pCPUUsage, {.Align = TAlign::alClient, .Name = L"CPUPUChart"}),
+      gpCPUF(&pcCPU.AddCard(L"tsCPUF"), {.Align = TAlign::alClient, .Name = L"gpCPUF"}),
+      pAdvGauges(&pcCPU.AddCard(L"tsCPUAdv"), {.Height = 170, .Align = TAlign::alTop, .Name = L"pAdvGauges"}),
+      C1Gauge(&pAdvGauges, {.Height = 16, .Align = TAlign::alTop, .Name = L"C1Gauge"}),
+      C2Gauge(&pAdvGauges, {.Height = 16, .Align = TAlign::alTop, .Name = L"C2Gauge"}),
+      C3Gauge(&pAdvGauges, {.Height = 16, .Align = TAlign::alTop, .Name = L"C3Gauge"}),
+      DPCGauge(&pAdvGauges, {.Height = 16, .Align = TAlign::alTop, .Name = L"DPCGauge"}),
+      IntGauge(&pAdvGauges, {.Height = 16, .Align = TAlign::alTop, .Name = L"IntGauge"}),
+      PrivGauge(&pAdvGauges, {.Height = 16, .Align = TAlign::alTop, .Name = L"PrivGauge"}),
+      pDeltas(&pAdvGauges, {.Align = TAlign::alClient, .Name = L"pDeltas"}),
+      lCSDelta(&pDeltas, Line(L"lCSDelta", L"Context switches delta: ")),
+      lSCDelta(&pDeltas, Line(L"lSCDelta", L"System calls delta: ")),
+      lIntDelta(&pDeltas, Line(L"lIntDelta", L"Interrupts delta: ")),
+      lDPCDelta(&pDeltas, Line(L"lDPCDelta", L"DPCs delta: ")),
+      CPUCChart(&pcCPU.Card(ccAdvanced), {.Height = 160, .Align = TAlign::alTop, .Name = L"CPUCChart"}),
+      CPUMChart(&pcCPU.Card(ccAdvanced), {.Align = TAlign::alClient, .Name = L"CPUMChart"}), FActions(&AMain),
+      DiskTempTimer(1000) {
     FCurrentUser = CurrentUserName();
     acPMCPerf = &FActions.Add(L"Process memory cleanup", [this] {
         if (OnMemoryCleanup) OnMemoryCleanup();
@@ -41,7 +163,13 @@ TPerformancePage::TPerformancePage(Twnd_kq_Main& AMain)
     acPMCPerf->SetVisible(false);
     bPMCPerf.SetAction(acPMCPerf);
     AMain.AddActionList(&FActions);
+    FGPUExists = AMain.CounterMonitor() && GpuCountersExist(*AMain.CounterMonitor());
 
+    CreateIndicators();
+    CreateInfo();
+    CreateMemory();
+    CreateCPUCards();
+    CreateAdvanced();
     CreateColumns();
     CreateChart();
     WirePCList();
@@ -56,7 +184,172 @@ TPerformancePage::TPerformancePage(Twnd_kq_Main& AMain)
     pmPCFileDesc->SetChecked(true);
     pmPCProcName = &header.Add(L"Process name", [this] { SetPCListNames(false); });
     AMain.RegisterComponent(*pmPCFileDesc, {L"Checked"});
+    BuildCPUMonitors(AMain.FCPUCount);
+    FTemperature = std::make_unique<TDiskTemperatureReader>(CreateSmartTemperatureSource());
+    DiskTempTimer.OnTimer = [this] { DiskTempTimerTick(); };
+    DiskTempTimer.SetEnabled(true);
+    FillDiskCombo();
     Hidden();
+}
+
+TPerformancePage::~TPerformancePage() {
+    DiskTempTimer.SetEnabled(false);
+}
+
+void TPerformancePage::CreateIndicators() {
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::wstring n = std::to_wstring(i + 1);
+        pInd[i] = std::make_unique<TPanel>(
+            &pIndicators, TControlArgs{.Width = 66, .Align = TAlign::alLeft, .Name = L"pInd" + n});
+        lIndCaption[i] =
+            std::make_unique<TLabel>(pInd[i].get(), TControlArgs{.Caption = kIndicatorCaptions[i],
+                                                                 .Height = 16,
+                                                                 .Align = TAlign::alTop,
+                                                                 .Name = L"lIndCaption" + n});
+        lIndValue[i] = std::make_unique<TLabel>(
+            pInd[i].get(), TControlArgs{.Height = 18, .Align = TAlign::alBottom, .Name = L"lIndValue" + n});
+        Indicators[i] = std::make_unique<TIndicator>(
+            pInd[i].get(),
+            TControlArgs{.Width = 32, .Height = 128, .Align = TAlign::alClient, .Name = L"Indicator" + n});
+        Indicators[i]->SetBackground(kMeterBack);
+        Indicators[i]->SetForeground(kIndicatorColors[i]);
+    }
+    // The GPU indicator only where the GPU page exists.
+    pInd[2]->SetVisible(FGPUExists);
+}
+
+void TPerformancePage::CreateInfo() {
+    cbPFCC.AddItem(L"Commit Charge");
+    cbPFCC.AddItem(L"Page File");
+    cbPFCC.SetItemIndex(0);
+    FMain.RegisterComponent(cbPFCC, {L"ItemIndex"});
+    for (TProgressWheel* wheel : {&DiskWheel, &PFWheel}) {
+        wheel->SetColorDoneMin(RGB(0x00, 0x80, 0x00));
+        wheel->SetColorDoneMax(RGB(0xFF, 0x80, 0x00));
+        wheel->SetGradientMode(TGradientMode::gmPosition);
+        wheel->SetInnerSize(70);
+    }
+    cbDisk.OnChange = [this] {
+        StoreWatchedDisk();
+        lDiskTemp.SetCaption(L"");
+    };
+    cbPFCC.OnChange = [this] { StoreWatchedDisk(); };
+}
+
+void TPerformancePage::CreateMemory() {
+    MemChart.AddSeries({.Title = L"Mem", .Color = kMemoryBlue});
+    MemChart.SetFixedMax(100);
+    MemChart.HintWindow = &FHint;
+    MemChart.OnHintText = [this](std::size_t AIndex) {
+        wchar_t text[32];
+        std::swprintf(text, 32, L"%1.0f%%", MemChart.Value(0, AIndex));
+        return std::wstring(text);
+    };
+    pMemBar.SetInstalled(TSystemValues::InstalledMemory());
+    // The hardware-reserved part: what the system does not see of the installed memory.
+    lHwRsvd.SetCaption(MemoryCaption(L"Hw Rsvd", pMemBar.Installed() - TSystemValues::TotalPhysMemory()));
+    const std::pair<TLabel*, const wchar_t*> explained[] = {
+        {&lHwRsvd, kHwRsvdHint},      {&lInUse, kInUseHint}, {&lModified, kModifiedHint},
+        {&lStandby, kStandbyHint},    {&lFree, kFreeHint},   {&lCached, kCachedHint},
+        {&lAvailable, kAvailableHint}};
+    for (auto [label, text] : explained)
+        ExplainOnClick(*label, text);
+    pMemBar.OnSegmentClick = [](const wchar_t* AHint) { InfoBox(AHint, L"Information"); };
+    pMemBar.SetHints(kInUseHint, kModifiedHint, kStandbyHint, kFreeHint);
+}
+
+void TPerformancePage::CreateCPUCards() {
+    for (int i = 0; i < ccCount; ++i) {
+        auto tab = std::make_unique<TOmniBar>(&obCPUTabs,
+                                              TControlArgs{.Caption = kCPUCardCaptions[i],
+                                                           .Width = 110,
+                                                           .Align = TAlign::alLeft,
+                                                           .Name = std::wstring(L"ob") + kCPUCardNames[i]});
+        tab->TabMode = true;
+        tab->ButtonMode = true;
+        tab->GroupIndex = 2;
+        tab->TabIndex = i;
+        tab->AutoWidth = true;
+        tab->OnClick = [this, i] { SelectCPUCard(i); };
+        tab->AdjustSize();
+        FCPUTabs.push_back(std::move(tab));
+    }
+    // "Core Speed" stays empty and its tab hidden; "Advanced" needs the counter monitor.
+    FCPUTabs[ccCoreSpeed]->SetVisible(false);
+    FCPUTabs[ccAdvanced]->SetVisible(FMain.CounterMonitor() != nullptr);
+    pcCPU.OnCardChange = [this](int, int) {
+        for (auto& tab : FCPUTabs)
+            if (tab->TabIndex == pcCPU.ActiveCard()) tab->SetSelected(true);
+    };
+    SelectCPUCard(ccThreadUsage);
+}
+
+void TPerformancePage::CreateAdvanced() {
+    const std::pair<TGaugeEx*, COLORREF> gauges[] = {
+        {&C1Gauge, RGB(0x00, 0xFF, 0xFF)},  {&C2Gauge, RGB(0x00, 0xDC, 0xDC)},
+        {&C3Gauge, RGB(0x00, 0xA0, 0xA0)},  {&DPCGauge, RGB(0x00, 0xFF, 0x00)},
+        {&IntGauge, RGB(0x00, 0xBE, 0x00)}, {&PrivGauge, RGB(0x00, 0x80, 0x00)}};
+    for (auto [gauge, colour] : gauges)
+        SetupMeterGauge(*gauge, colour);
+    C1Gauge.SetText(L"C1: 0.00%");
+    C2Gauge.SetText(L"C2: 0.00%");
+    C3Gauge.SetText(L"C3: 0.00%");
+    DPCGauge.SetText(L"DPC: 0.00%");
+    IntGauge.SetText(L"Interrupt: 0.00%");
+    PrivGauge.SetText(L"Privileged: 0.00%");
+    const std::pair<TGaugeEx*, const wchar_t*> explainedGauges[] = {
+        {&C1Gauge, kC1Hint},   {&C2Gauge, kC2Hint},   {&C3Gauge, kC3Hint},
+        {&DPCGauge, kDPCHint}, {&IntGauge, kIntHint}, {&PrivGauge, kPrivHint}};
+    for (auto [gauge, text] : explainedGauges)
+        ExplainOnClick(*gauge, text);
+    const std::pair<TLabel*, const wchar_t*> explainedDeltas[] = {
+        {&lCSDelta, kCSHint}, {&lSCDelta, kSCHint}, {&lIntDelta, kIntDeltaHint}, {&lDPCDelta, kDPCDeltaHint}};
+    for (auto [label, text] : explainedDeltas)
+        ExplainOnClick(*label, text);
+
+    CPUCChart.AddSeries({.Title = L"C1", .Color = RGB(0x00, 0xFF, 0xFF)});
+    CPUCChart.AddSeries({.Title = L"C2", .Color = RGB(0x00, 0xDC, 0xDC)});
+    CPUCChart.AddSeries({.Title = L"C3", .Color = RGB(0x00, 0xA0, 0xA0)});
+    CPUMChart.AddSeries({.Title = L"DPC", .Color = RGB(0x00, 0xFF, 0x00)});
+    CPUMChart.AddSeries({.Title = L"Interrupt", .Color = RGB(0x00, 0xBE, 0x00)});
+    CPUMChart.AddSeries({.Title = L"Privileged", .Color = RGB(0x00, 0x80, 0x00)});
+    for (TAreaChart* chart : {&CPUCChart, &CPUMChart}) {
+        chart->SetFixedMax(100);
+        chart->HintWindow = &FHint;
+        chart->OnHintText = [chart](std::size_t AIndex) {
+            std::wstring text;
+            wchar_t line[64];
+            for (std::size_t s = 0; s < chart->SeriesCount(); ++s) {
+                std::swprintf(line, 64, L"%ls: %1.2f%%", chart->SeriesTitle(s).c_str(),
+                              chart->Value(s, AIndex));
+                if (s) text += L"\r\n";
+                text += line;
+            }
+            return text;
+        };
+    }
+}
+
+void TPerformancePage::ExplainOnClick(TLabel& ALabel, const wchar_t* AText) {
+    ALabel.SetHint(AText);
+    ALabel.OnClick = [AText] { InfoBox(AText, L"Information"); };
+}
+
+void TPerformancePage::ExplainOnClick(TGaugeEx& AGauge, const wchar_t* AText) {
+    AGauge.SetHint(AText);
+    AGauge.OnClick = [AText] { InfoBox(AText, L"Information"); };
+}
+
+void TPerformancePage::SelectCPUCard(int ACard) {
+    if (ACard < 0 || ACard >= ccCount) return;
+    for (auto& tab : FCPUTabs)
+        if (tab->TabIndex == ACard) tab->SetSelected(true);
+    pcCPU.SetActiveCard(ACard);
+}
+
+void TPerformancePage::BuildCPUMonitors(std::uint32_t ACount) {
+    gpCPUU.Build(ACount, &FHint);
+    FCPURecords.assign(gpCPUU.MonitorCount(), TCPURecord{});
 }
 
 void TPerformancePage::CreateColumns() {
@@ -73,13 +366,29 @@ void TPerformancePage::CreateChart() {
         CPUPUChart.AddSeries({.Title = titles[i], .Color = kChartColors[i]});
     CPUPUChart.AddSeries({.Title = L"phantom", .Active = false, .Labels = true});
     CPUPUChart.SetFixedMax(100);
+    CPUPUChart.HintWindow = &FHint;
+    CPUPUChart.OnHintText = [this](std::size_t AIndex) { return CPUPUChart.Label(kPhantomSeries, AIndex); };
+    pmStacked = &pmCPUChart.Add(L"Stacked", [this] {
+        const bool stacked = !pmStacked->Checked();
+        if (TLayoutManagerValue* value = FMain.LayoutManager().StoredValue(L"StackedCPUChart")) {
+            value->SetValue(stacked);
+            value->Save();
+        }
+        ApplyStackedCPUChart();
+    });
+    CPUPUChart.PopupMenu = &pmCPUChart;
+    ApplyStackedCPUChart();
+}
+
+void TPerformancePage::ApplyStackedCPUChart() {
     // Stacked: the five busiest processes and the rest add up to the total, which is then not drawn.
     const bool stacked = FMain.Setting(L"StackedCPUChart", false);
+    CPUPUChart.BeginUpdate();
     CPUPUChart.SetStacked(stacked);
     CPUPUChart.SetSeriesVisible(0, !stacked);
     CPUPUChart.SetSeriesVisible(6, stacked);
-    CPUPUChart.HintWindow = &FHint;
-    CPUPUChart.OnHintText = [this](std::size_t AIndex) { return CPUPUChart.Label(kPhantomSeries, AIndex); };
+    CPUPUChart.EndUpdate();
+    if (pmStacked) pmStacked->SetChecked(stacked);
 }
 
 const TProcessRecord* TPerformancePage::RecordOf(int ANode) const {
@@ -125,23 +434,17 @@ void TPerformancePage::SetPCListNames(bool AFileDescription) {
 }
 
 void TPerformancePage::Shown() {
+    FShown = true;
     acPMCPerf->SetVisible(true);
     for (TMenuItem* item : {miPCSeparator, pmPCFileDesc, pmPCProcName})
         item->SetVisible(true);
 }
 
 void TPerformancePage::Hidden() {
+    FShown = false;
     acPMCPerf->SetVisible(false);
     for (TMenuItem* item : {miPCSeparator, pmPCFileDesc, pmPCProcName})
         item->SetVisible(false);
-}
-
-void TPerformancePage::ProcessTick(TSysProcMonThread& AMonitor) {
-    const TProcessListCopy& copy = FMain.ProcessList();
-    if (!copy) return;
-    const std::vector<std::uint32_t> top = TopCpuIndexes(*copy);
-    RebuildList(*copy, top);
-    AddChartPoint(AMonitor.GetCPUUsage(), *copy, top);
 }
 
 void TPerformancePage::RebuildList(const std::vector<TProcessRecord>& AList,
@@ -154,9 +457,11 @@ void TPerformancePage::RebuildList(const std::vector<TProcessRecord>& AList,
     const int topRow = PCList.Nodes().TopRow();
     // Only "File Description" is kept in the layout; its partner follows it once restored.
     pmPCProcName->SetChecked(!pmPCFileDesc->Checked());
-    FPCL.clear();
-    for (std::uint32_t i : ATop)
-        FPCL.push_back(AList[i]);
+    // Assigned over the copies of the last tick: their texts and lists keep their storage, so a steady list
+    // of busiest processes is copied without allocating.
+    FPCL.resize(ATop.size());
+    for (std::size_t i = 0; i < ATop.size(); ++i)
+        FPCL[i] = AList[ATop[i]];
 
     PCList.BeginUpdate();
     PCList.BeginRebuild();

@@ -1,0 +1,201 @@
+// What each tick of the monitors shows on the Performance page: the process monitor's tick feeds the CPU and
+// memory charts and the per-processor monitors always, and the indicators, figures and wheels while the page
+// shows; the counter monitor's tick (or, without one, the process monitor's) the memory composition, the
+// object counts and the processor-state and kernel-time gauges and charts.
+#include <cmath>
+#include <cstdio>
+#include <tuple>
+#include "app/main/MainWindow.h"
+#include "app/performance/PageCounterSet.h"
+#include "app/performance/PerformancePage.h"
+#include "app/performance/SameCaption.h"
+#include "core/performance/PerformanceFigures.h"
+#include "core/processlist/MaxCpuList.h"
+#include "core/text/Format.h"
+#include "platform/base/OSVersionInfo.h"
+#include "platform/performance/SystemValues.h"
+#include "platform/text/UserLocale.h"
+
+namespace vantora {
+
+namespace {
+
+// Sets a label's caption only when the text changed: no repaint for a steady figure.
+void ShowText(TLabel& ALabel, const wchar_t* AText) {
+    if (!SameCaption(ALabel, AText)) ALabel.SetCaption(AText);
+}
+
+void ShowText(TLabel& ALabel, const std::wstring& AText) {
+    ShowText(ALabel, AText.c_str());
+}
+
+void ShowPercentGauge(TGaugeEx& AGauge, const wchar_t* AName, double AValue) {
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%ls: %1.2f%%", AName, AValue);
+    AGauge.SetProgress(std::lround(AValue));
+    if (AGauge.Text() != std::wstring_view(text)) AGauge.SetText(text);
+}
+
+} // namespace
+
+void TPerformancePage::ProcessTick(TSysProcMonThread& AMonitor) {
+    const TProcessListCopy& copy = FMain.ProcessList();
+    if (copy) {
+        const std::vector<std::uint32_t> top = TopCpuIndexes(*copy);
+        RebuildList(*copy, top);
+        AddChartPoint(AMonitor.GetCPUUsage(), *copy, top);
+    }
+    // The memory chart and the per-processor monitors keep rolling while the page is hidden.
+    MemChart.BeginUpdate();
+    MemChart.SetLast(0, TSystemValues::MemoryLoad());
+    MemChart.Shift();
+    MemChart.EndUpdate();
+    const std::size_t cpus = std::min<std::size_t>(FCPURecords.size(), AMonitor.GetCPUCount());
+    for (std::size_t i = 0; i < cpus; ++i)
+        FCPURecords[i] = AMonitor.GetCPURecord(i);
+    gpCPUU.AddValues(FCPURecords.data(), cpus);
+    if (FShown) UpdateFigures(AMonitor);
+    if (!FMain.CounterMonitor()) UpdateCounters(nullptr);
+}
+
+void TPerformancePage::CounterTick(TPerfMonThread& AMonitor) {
+    UpdateCounters(&AMonitor);
+}
+
+void TPerformancePage::UpdateFigures(TSysProcMonThread& AMonitor) {
+    wchar_t text[96];
+    const double cpu = AMonitor.GetCPUUsage();
+    Indicators[0]->SetPosition(static_cast<int>(std::lround(cpu)));
+    std::swprintf(text, 96, L"%1.2f%%", cpu);
+    ShowText(*lIndValue[0], text);
+    const std::int64_t clock = AMonitor.GetCPUCurrentClock();
+    Indicators[3]->SetPosition(
+        RatioPercent(static_cast<double>(clock), static_cast<double>(AMonitor.GetCPUMaxClock())));
+    std::swprintf(text, 96, L"%lld MHz", static_cast<long long>(clock));
+    ShowText(*lIndValue[3], text);
+    const TSystemPerformance perf = AMonitor.GetSystemPerformance();
+    Indicators[1]->SetPosition(static_cast<int>(TSystemValues::MemoryLoad()));
+    const std::int64_t used = perf.PhysicalTotal - perf.PhysicalAvailable;
+    ShowText(*lIndValue[1], FormatSize(static_cast<double>(used), UserLocale()));
+    std::swprintf(text, 96, L"%lld MB", static_cast<long long>(used / kMiB));
+    if (Indicators[1]->Hint() != std::wstring_view(text)) Indicators[1]->SetHint(text);
+
+    std::swprintf(text, 96, L"Paged pool: %lld MB", static_cast<long long>(perf.KernelPaged >> 20));
+    ShowText(lPagedPool, text);
+    std::swprintf(text, 96, L"Non-paged pool: %lld MB", static_cast<long long>(perf.KernelNonpaged >> 20));
+    ShowText(lNonPagedPool, text);
+    UpdateWatchedDisk();
+    UpdatePageFile(perf);
+    std::swprintf(text, 96, L"Threads: %u", perf.ThreadCount);
+    ShowText(lThreads, text);
+    std::swprintf(text, 96, L"Processes: %u", perf.ProcessCount);
+    ShowText(lProcesses, text);
+    std::swprintf(text, 96, L"Handles: %u", perf.HandleCount);
+    ShowText(lHandles, text);
+}
+
+void TPerformancePage::UpdatePageFile(const TSystemPerformance& APerformance) {
+    const TLocaleFormat& locale = UserLocale();
+    if (cbPFCC.ItemIndex() == 1) {
+        const double total = static_cast<double>(TSystemValues::TotalPageFile());
+        const double free = static_cast<double>(TSystemValues::FreePageFile());
+        ShowText(lPFFirst, L"Total: " + FormatSize(total, locale));
+        ShowText(lPFSecond, L"Available: " + FormatSize(free, locale));
+        PFWheel.SetPosition(UsedPercent(free, total));
+    } else {
+        const double limit = static_cast<double>(APerformance.CommitLimit);
+        const double current = static_cast<double>(APerformance.CommitTotal);
+        ShowText(lPFFirst, L"Limit: " + FormatSize(limit, locale));
+        ShowText(lPFSecond, L"Current: " + FormatSize(current, locale));
+        PFWheel.SetPosition(RatioPercent(current, limit));
+    }
+}
+
+void TPerformancePage::UpdateCounters(TPerfMonThread* AMonitor) {
+    if (FShown) UpdateComposition(AMonitor);
+    if (!AMonitor) return;
+    const TPageCounterPaths& paths = PageCounterPathsOf(*AMonitor);
+    UpdateProcessorStates(*AMonitor, paths);
+    if (FGPUExists) {
+        const double usage = AMonitor->ReadCounter(paths[cnGPUUsage]);
+        Indicators[2]->SetPosition(static_cast<int>(std::lround(usage)));
+        wchar_t text[32];
+        std::swprintf(text, 32, L"%1.2f%%", usage);
+        ShowText(*lIndValue[2], text);
+    }
+}
+
+void TPerformancePage::UpdateComposition(TPerfMonThread* AMonitor) {
+    const std::int64_t total = TSystemValues::TotalPhysMemory();
+    const std::int64_t available = TSystemValues::FreePhysMemory();
+    std::optional<TMemoryLists> lists;
+    if (AMonitor && GetOSVersion() >= osVista) {
+        const TPageCounterPaths& paths = PageCounterPathsOf(*AMonitor);
+        lists.emplace();
+        lists->FreeAndZero = AMonitor->ReadCounter(paths[cnFreeZeroList]);
+        lists->Modified = AMonitor->ReadCounter(paths[cnModifiedList]);
+        lists->Standby = {AMonitor->ReadCounter(paths[cnStandbyReserve]),
+                          AMonitor->ReadCounter(paths[cnStandbyNormal]),
+                          AMonitor->ReadCounter(paths[cnStandbyCore])};
+    }
+    const TMemoryComposition c = ComposeMemory(total, available, lists);
+    const wchar_t decimal = UserLocale().DecimalSeparator;
+    ShowText(lFree, MemoryCaption(L"Free", c.Free, decimal));
+    ShowText(lModified, MemoryCaption(L"Modified", c.Modified, decimal));
+    ShowText(lStandby, MemoryCaption(L"Standby", c.Standby, decimal));
+    ShowText(lInUse, MemoryCaption(L"In Use", c.InUse, decimal));
+    wchar_t text[64];
+    std::swprintf(text, 64, L"Cached: %lld MB", static_cast<long long>(c.Cached / kMiB));
+    ShowText(lCached, text);
+    std::swprintf(text, 64, L"Available: %lld MB", static_cast<long long>(c.Available / kMiB));
+    ShowText(lAvailable, text);
+    pMemBar.SetComposition(c);
+    if (!AMonitor) return;
+    const TPageCounterPaths& paths = PageCounterPathsOf(*AMonitor);
+    const std::tuple<TLabel*, TPageCounter, const wchar_t*> objects[] = {
+        {&lMutexes, cnMutexes, L"Mutexes"},
+        {&lSemaphores, cnSemaphores, L"Semaphores"},
+        {&lEvents, cnEvents, L"Events"},
+        {&lSections, cnSections, L"Sections"}};
+    for (auto [label, counter, name] : objects) {
+        std::swprintf(text, 64, L"%ls: %lld", name,
+                      static_cast<long long>(std::llround(AMonitor->ReadCounter(paths[counter]))));
+        ShowText(*label, text);
+    }
+}
+
+void TPerformancePage::UpdateProcessorStates(TPerfMonThread& AMonitor, const TPageCounterPaths& APaths) {
+    const double c1 = AMonitor.ReadCounter(APaths[cnC1Time]), c2 = AMonitor.ReadCounter(APaths[cnC2Time]),
+                 c3 = AMonitor.ReadCounter(APaths[cnC3Time]);
+    const double dpc = AMonitor.ReadCounter(APaths[cnDPCTime]),
+                 interrupt = AMonitor.ReadCounter(APaths[cnInterruptTime]),
+                 privileged = AMonitor.ReadCounter(APaths[cnPrivilegedTime]);
+    ShowPercentGauge(C1Gauge, L"C1", c1);
+    ShowPercentGauge(C2Gauge, L"C2", c2);
+    ShowPercentGauge(C3Gauge, L"C3", c3);
+    ShowPercentGauge(DPCGauge, L"DPC", dpc);
+    ShowPercentGauge(IntGauge, L"Interrupt", interrupt);
+    ShowPercentGauge(PrivGauge, L"Privileged", privileged);
+    const TLocaleFormat& locale = UserLocale();
+    ShowText(lCSDelta, L"Context switches delta: " +
+                           FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnContextSwitches]), locale));
+    ShowText(lSCDelta, L"System calls delta: " +
+                           FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnSystemCalls]), locale));
+    ShowText(lIntDelta, L"Interrupts delta: " +
+                            FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnInterrupts]), locale));
+    ShowText(lDPCDelta,
+             L"DPCs delta: " + FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnDPCsQueued]), locale));
+    const double states[3] = {c1, c2, c3}, kernel[3] = {dpc, interrupt, privileged};
+    CPUCChart.BeginUpdate();
+    CPUMChart.BeginUpdate();
+    for (std::size_t s = 0; s < 3; ++s) {
+        CPUCChart.SetLast(s, states[s]);
+        CPUMChart.SetLast(s, kernel[s]);
+    }
+    CPUCChart.Shift();
+    CPUMChart.Shift();
+    CPUMChart.EndUpdate();
+    CPUCChart.EndUpdate();
+}
+
+} // namespace vantora

@@ -1,0 +1,167 @@
+// Cost of the Performance page on the real system, in a main window of this process: one update of the page
+// shown (the process-monitor block with the list, the CPU, memory and per-processor charts, the indicators,
+// figures and wheels, and the memory composition), including the paints it causes, with the heap allocations
+// it makes (global operator new is replaced by a counting one); one tick of 64 per-processor monitors, shown,
+// with their paints; and the window's own CPU while it idles with the Performance page shown.
+#include "app/main/MainWindow.h"
+#include "app/performance/PerformancePage.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/LayoutManager.h"
+#include "platform/settings/SettingsStorage.h"
+#include "ui/window/Application.h"
+#include <windows.h>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+namespace {
+
+std::atomic<std::uint64_t> GAllocations{0};
+
+void* CountedAlloc(std::size_t size) {
+    GAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return CountedAlloc(size);
+}
+void* operator new[](std::size_t size) {
+    return CountedAlloc(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    GAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    GAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+using namespace vantora;
+
+namespace {
+
+constexpr int kTicks = 50;
+
+void Pump(DWORD AMs) {
+    const ULONGLONG until = GetTickCount64() + AMs;
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) return;
+            TApplication::Instance().DispatchOne(msg);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    } while (GetTickCount64() < until);
+}
+
+double Microseconds(LARGE_INTEGER AFrom, LARGE_INTEGER ATo) {
+    LARGE_INTEGER freq;
+    QueryPerformanceFrequency(&freq);
+    return (ATo.QuadPart - AFrom.QuadPart) * 1e6 / freq.QuadPart;
+}
+
+std::uint64_t OwnCpu100ns() {
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    auto v = [](FILETIME f) { return (std::uint64_t(f.dwHighDateTime) << 32) | f.dwLowDateTime; };
+    return v(kernel) + v(user);
+}
+
+} // namespace
+
+int wmain() {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring file = std::wstring(temp) + L"vantora_bench_perfpage.ini";
+    DeleteFileW(file.c_str());
+    TLayoutManager settings;
+    settings.SetStorage(CreateSettingsStorage(file));
+    RegisterAppSettings(settings.StoredValues());
+    settings.StoredValues().Restore();
+    TMainWindowArgs args;
+    args.AppSettings = &settings;
+    args.SettingsFile = file;
+    args.ComputerName = L"BENCH";
+    {
+        std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(args));
+        bool ticked = false;
+        wnd->OnFirstTick = [&] { ticked = true; };
+        wnd->Start();
+        for (int i = 0; i < 3000 && !ticked; ++i)
+            Pump(10);
+        wnd->SelectPage(mpPerf);
+        TPerformancePage& page = *wnd->FindPage<TPerformancePage>();
+        Pump(1500);
+        // The monitor is stopped from handing over more ticks: this loop drives them.
+        TSysProcMonThread& monitor = *wnd->ProcessMonitor();
+        monitor.SetOnInterval(nullptr);
+        auto tick = [&] {
+            page.ProcessTick(monitor);
+            UpdateWindow(wnd->Handle());
+            RedrawWindow(page.Card().Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        };
+        for (int i = 0; i < 5; ++i)
+            tick();
+        LARGE_INTEGER start, end;
+        const std::uint64_t allocations = GAllocations.load();
+        QueryPerformanceCounter(&start);
+        for (int i = 0; i < kTicks; ++i)
+            tick();
+        QueryPerformanceCounter(&end);
+        std::printf("perfpage.tick_us: %.0f\n", Microseconds(start, end) / kTicks);
+        std::printf("perfpage.allocs_per_tick: %.2f\n",
+                    static_cast<double>(GAllocations.load() - allocations) / kTicks);
+
+        page.BuildCPUMonitors(64);
+        Pump(200);
+        std::vector<TCPURecord> records(64);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            records[i].Usage = static_cast<double>(i % 100);
+            records[i].CurrentClock = 2400;
+        }
+        auto frames = [&] {
+            page.gpCPUU.AddValues(records.data(), records.size());
+            RedrawWindow(page.gpCPUU.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        };
+        for (int i = 0; i < 5; ++i)
+            frames();
+        QueryPerformanceCounter(&start);
+        for (int i = 0; i < kTicks; ++i)
+            frames();
+        QueryPerformanceCounter(&end);
+        std::printf("cpuframes.tick_us_64: %.0f\n", Microseconds(start, end) / kTicks);
+
+        // Idle with the page shown, at the default interval and with the real processor count.
+        page.BuildCPUMonitors(wnd->FCPUCount);
+        monitor.SetOnInterval([&](TSysProcMonThread& ASender) { wnd->SysProcMonInterval(ASender); });
+        Pump(2000);
+        const std::uint64_t cpu0 = OwnCpu100ns();
+        const ULONGLONG wall0 = GetTickCount64();
+        Pump(20000);
+        const double wallMs = static_cast<double>(GetTickCount64() - wall0);
+        std::printf("idle.cpu_percent_1s.performance: %.2f\n",
+                    (OwnCpu100ns() - cpu0) / 10000.0 / wallMs * 100.0);
+        wnd->ExitProgram();
+    }
+    DeleteFileW(file.c_str());
+    return 0;
+}
