@@ -77,6 +77,8 @@ void TPerformancePage::SetTemperatureSource(std::shared_ptr<IDiskTemperatureSour
 }
 
 void TPerformancePage::DiskTempTimerTick() {
+    // The temperature shows on this page only: a hidden page asks no disk (each read is a thread of its own).
+    if (!FShown) return;
     const std::wstring drive = DiskOfComboText(cbDisk.Text());
     if (drive.empty()) return;
     FTemperature->Request(drive);
