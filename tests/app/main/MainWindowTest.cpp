@@ -133,7 +133,7 @@ TEST(ProgramLifecycle, MainWindowOpensAndClosesCleanly) {
 TEST(ProgramLifecycle, RefreshIntervalOutsideItsRangeIsRewrittenAsDefault) {
     const std::wstring ini = SettingsBase() + L".ini";
     for (const char* stored : {"100", "20000"}) {
-        WriteInFolder(ini, std::string("[Settings]\r\nRefreshInterval=") + stored + "\r\n");
+        WriteInFolder(ini, std::string("[Settings]\r\nInternetCheck=0\r\nRefreshInterval=") + stored + "\r\n");
         TProgram program;
         HWND wnd = program.MainWindow();
         ASSERT_NE(wnd, nullptr);
@@ -168,7 +168,7 @@ TEST(ProgramLifecycle, SecondStartBringsTheFirstWindowBackAndEnds) {
 
 TEST(ProgramLifecycle, StartMinimisedAndHiddenShowsNoWindowAndNoSplash) {
     const std::wstring ini = SettingsBase() + L".ini";
-    WriteInFolder(ini, "[Settings]\r\nStartMin=1\r\nHideOnMin=1\r\n");
+    WriteInFolder(ini, "[Settings]\r\nInternetCheck=0\r\nStartMin=1\r\nHideOnMin=1\r\n");
     TProgram program;
     bool sawVisible = false;
     HWND wnd = nullptr;
