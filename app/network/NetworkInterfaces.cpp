@@ -122,7 +122,8 @@ void TNetworkPage::RefreshInterfaces(bool ANetworkChanged) {
 
 void TNetworkPage::InterfacesLoaded(TNetworkSnapshot ASnapshot) {
     FNet = std::move(ASnapshot);
-    // Traffic starts from the adapters' current counters.
+    // Traffic starts from the adapters' current counters; the next sample only records them.
+    FSampler.Reset();
     FTraffic.assign(FNet.Adapters.size(), {});
     for (std::size_t i = 0; i < FNet.Adapters.size(); ++i)
         if (const auto t = TNetworkConfiguration::GetTraffic(FNet.Adapters[i].IntfIdx))
@@ -142,6 +143,9 @@ void TNetworkPage::InterfacesLoaded(TNetworkSnapshot ASnapshot) {
     IntfList.EndUpdate();
     SetSubCaption(tbNetGen, FShown[0], L"Interfaces (" + std::to_wstring(FNet.Adapters.size()) + L")");
     obIA.SetCaption(FNet.InternetAccess ? L"Internet" : L"");
+    FMain.SetCurrentAddress(FNet.Current >= 0
+                                ? FirstIPv4(FNet.Adapters[static_cast<std::size_t>(FNet.Current)]).Address
+                                : std::wstring());
     FMain.WriteJournal(L"NCC task finished");
     FIntfLoading = false;
     UpdateRefreshCommand();
@@ -173,7 +177,8 @@ void TNetworkPage::SampleTraffic() {
     }
     IntfChart.Shift();
     IntfChart.EndUpdate();
-    if (IntfList.Nodes().Count()) IntfList.Changed();
+    if (IntfList.Nodes().Count() && FMain.pc.ActiveCard() == Index() && SubPage() == nsInterfaces)
+        IntfList.Changed();
 }
 
 void TNetworkPage::CopyInterfaceText(int ATag) {

@@ -1,5 +1,7 @@
 #include "platform/network/NetworkChangeNotifier.h"
+// The address helpers' full declarations need the socket definitions first.
 #include <winsock2.h>
+#include <ws2tcpip.h>
 #include <iphlpapi.h>
 #include "platform/base/SystemLibrary.h"
 #include "platform/network/NetworkConfiguration.h"

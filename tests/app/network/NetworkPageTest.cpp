@@ -41,7 +41,7 @@ std::wstring NetPageCell(const TNetworkPage& APage, int ANode, int AColumn) {
     return APage.NCList.OnGetText(ANode, AColumn);
 }
 
-struct TFakeWiFi : IWiFiSource {
+struct TNetPageFakeWiFi : IWiFiSource {
     bool Available() override { return true; }
     std::optional<TWiFiConnection> ConnectedNetwork() override { return Connection; }
     std::optional<std::wstring> ProfileKey(const TWiFiConnection&) override {
@@ -52,7 +52,7 @@ struct TFakeWiFi : IWiFiSource {
     std::atomic<int> KeyReads{0};
 };
 
-std::wstring ProcessBaseName() {
+std::wstring NetPageProcessName() {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     const std::wstring p = path;
@@ -84,7 +84,7 @@ TEST(NetworkPage, ConnectionsListTheTestsLoopbackSocketsWithTheirProcess) {
                NetPageNodeOf(page, v6.Port, 0, AddressFamilyIPv6) != kNoNode &&
                NetPageNodeOf(page, clientPort, v4.Port, AddressFamilyIPv4) != kNoNode;
     }));
-    const std::wstring process = ProcessBaseName() + L" (" + std::to_wstring(GetCurrentProcessId()) + L")";
+    const std::wstring process = NetPageProcessName() + L" (" + std::to_wstring(GetCurrentProcessId()) + L")";
     const int listen4 = NetPageNodeOf(page, v4.Port, 0, AddressFamilyIPv4);
     EXPECT_EQ(NetPageCell(page, listen4, ncProcess), process);
     EXPECT_EQ(NetPageCell(page, listen4, ncLocalAddress), L"IPv4 Loopback");
@@ -132,7 +132,7 @@ TEST(NetworkPage, ConnectionsListTheTestsLoopbackSocketsWithTheirProcess) {
     EXPECT_FALSE(page.NCPanel.Visible());
     EXPECT_FALSE(page.acNetProcMon->Enabled());
     // The process's name, in another case, finds its rows again.
-    std::wstring upper = ProcessBaseName();
+    std::wstring upper = NetPageProcessName();
     CharUpperW(upper.data());
     page.Refresh(upper);
     EXPECT_NE(NetPageNodeOf(page, v4.Port, 0, AddressFamilyIPv4), kNoNode);
@@ -265,7 +265,7 @@ TEST(NetworkPage, WiFiPanelFromAFakeSourceAndTheNetworkKeyOnlyInItsBox) {
     TMainWindowFixture fx({}, L"vantora_netpage_wifi_test");
     std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
     TNetworkPage& page = *wnd->FindPage<TNetworkPage>();
-    auto wifi = std::make_shared<TFakeWiFi>();
+    auto wifi = std::make_shared<TNetPageFakeWiFi>();
     page.SetWiFiSource(wifi);
     wnd->Start();
     wnd->SelectPage(mpNet);

@@ -14,7 +14,7 @@ using namespace vantora::test;
 
 namespace {
 
-std::uint64_t ThreadCpu100ns(DWORD AThreadId) {
+std::uint64_t NetWatchThreadCpu100ns(DWORD AThreadId) {
     HANDLE h = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, AThreadId);
     if (!h) return ~std::uint64_t(0);
     FILETIME c, e, k, u;
@@ -120,10 +120,10 @@ TEST(NetworkChangeNotifier, WatcherCostsNothingWhileNothingChangesAndStopsPrompt
         Sleep(10);
     ASSERT_NE(notifier->GetThreadId(), 0u);
     Sleep(500);
-    const std::uint64_t cpu0 = ThreadCpu100ns(notifier->GetThreadId());
+    const std::uint64_t cpu0 = NetWatchThreadCpu100ns(notifier->GetThreadId());
     const ULONGLONG wall0 = GetTickCount64();
     Sleep(3000);
-    const std::uint64_t cpu = ThreadCpu100ns(notifier->GetThreadId()) - cpu0;
+    const std::uint64_t cpu = NetWatchThreadCpu100ns(notifier->GetThreadId()) - cpu0;
     const double wallMs = static_cast<double>(GetTickCount64() - wall0);
     // Less than 1 % of a core (100-ns units to milliseconds).
     EXPECT_LT(cpu / 10000.0, wallMs * 0.01) << "polling: " << notifier->Polling();
