@@ -1,7 +1,7 @@
 #include "platform/network/InternetProbe.h"
 #include <windows.h>
 #include <winhttp.h>
-#include <atomic>
+#include <memory>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -21,18 +21,15 @@ struct TInternetHandle {
     TInternetHandle& operator=(const TInternetHandle&) = delete;
 };
 
-} // namespace
-
-bool ProbeInternetAccess(std::wstring_view AUrl, std::uint32_t ATimeoutMs) {
-    std::wstring url(AUrl);
+// One GET with the phases' own time-outs; blocks for as long as the system's HTTP client takes.
+bool AskSite(const std::wstring& AUrl, std::uint32_t ATimeoutMs) {
     URL_COMPONENTS parts{};
     parts.dwStructSize = sizeof parts;
     parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
-    if (!WinHttpCrackUrl(url.c_str(), 0, 0, &parts)) return false;
+    if (!WinHttpCrackUrl(AUrl.c_str(), 0, 0, &parts)) return false;
     const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
     std::wstring path(parts.lpszUrlPath, parts.dwUrlPathLength);
     if (path.empty()) path = L"/";
-
     TInternetHandle session(WinHttpOpen(L"test", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
                                         WINHTTP_NO_PROXY_BYPASS, 0));
     if (!session.H) return false;
@@ -41,42 +38,46 @@ bool ProbeInternetAccess(std::wstring_view AUrl, std::uint32_t ATimeoutMs) {
     TInternetHandle connect(WinHttpConnect(session.H, host.c_str(), parts.nPort, 0));
     if (!connect.H) return false;
     const DWORD flags = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
-    std::atomic<HINTERNET> request(WinHttpOpenRequest(
-        connect.H, L"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
-    HINTERNET r = request.load();
-    if (!r) return false;
+    TInternetHandle request(WinHttpOpenRequest(connect.H, L"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                               WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
+    if (!request.H) return false;
+    if (!WinHttpSendRequest(request.H, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+        !WinHttpReceiveResponse(request.H, nullptr))
+        return false;
+    DWORD status = 0, size = sizeof status;
+    return WinHttpQueryHeaders(request.H, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                               WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX) &&
+           status != 0;
+}
 
-    // The phases' own time-outs add up, and name resolution may ignore its own: a guard closes the request
-    // at the bound, which ends whatever call is waiting on it.
-    std::mutex lock;
-    std::condition_variable finished;
-    bool done = false;
-    std::thread guard([&] {
-        std::unique_lock l(lock);
-        if (!finished.wait_for(l, std::chrono::milliseconds(ATimeoutMs), [&] { return done; }))
-            if (HINTERNET h = request.exchange(nullptr)) WinHttpCloseHandle(h);
-    });
-    bool answered = false;
-    if (WinHttpSendRequest(r, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) &&
-        WinHttpReceiveResponse(r, nullptr)) {
-        DWORD status = 0, size = sizeof status;
-        answered =
-            WinHttpQueryHeaders(r, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                                WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX) &&
-            status != 0;
+} // namespace
+
+bool ProbeInternetAccess(std::wstring_view AUrl, std::uint32_t ATimeoutMs) {
+    // The phases' time-outs add up, name resolution may ignore its own, and a request stuck in the HTTP
+    // client is not always ended by closing it: the request runs on a thread of its own, and the answer
+    // that has not come at the bound is no answer. A thread still inside the client then ends on its own,
+    // delivering nothing.
+    struct TState {
+        std::mutex Lock;
+        std::condition_variable Done;
+        bool Finished = false, Answered = false;
+    };
+    auto state = std::make_shared<TState>();
+    try {
+        std::thread([state, url = std::wstring(AUrl), ATimeoutMs] {
+            const bool answered = AskSite(url, ATimeoutMs);
+            std::lock_guard lock(state->Lock);
+            state->Finished = true;
+            state->Answered = answered;
+            state->Done.notify_all();
+        }).detach();
+    } catch (...) {
+        return false; // no thread to ask with
     }
-    {
-        std::lock_guard l(lock);
-        done = true;
-    }
-    finished.notify_all();
-    guard.join();
-    // Answered after the guard closed the request: too late.
-    if (HINTERNET h = request.exchange(nullptr))
-        WinHttpCloseHandle(h);
-    else
-        answered = false;
-    return answered;
+    std::unique_lock lock(state->Lock);
+    if (!state->Done.wait_for(lock, std::chrono::milliseconds(ATimeoutMs), [&] { return state->Finished; }))
+        return false;
+    return state->Answered;
 }
 
 } // namespace vantora

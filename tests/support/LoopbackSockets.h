@@ -101,7 +101,6 @@ public:
     }
     ~TLoopbackHttpServer() {
         FStop = true;
-        FListener.Socket.Close(); // ends the accept
         FThread.join();
     }
     std::wstring Url() const { return L"http://127.0.0.1:" + std::to_wstring(FListener.Port) + L"/"; }
@@ -111,6 +110,12 @@ private:
     void Serve() {
         std::vector<TSocket> kept;
         while (!FStop) {
+            // Waits in short steps: closing a socket does not end an accept waiting on it everywhere.
+            fd_set ready;
+            FD_ZERO(&ready);
+            FD_SET(FListener.Socket.Get(), &ready);
+            timeval step{0, 50000};
+            if (select(0, &ready, nullptr, nullptr, &step) <= 0) continue;
             TSocket s(accept(FListener.Socket.Get(), nullptr, nullptr));
             if (!s) break;
             ++FRequests;
