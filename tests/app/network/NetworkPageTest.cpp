@@ -23,18 +23,46 @@ using namespace vantora::test;
 
 namespace {
 
-// The visible node of a connection of this process on APort (local or remote) of family AFamily, or kNoNode.
+// The visible TCP node of family AFamily with these ports (and, when given, of process APID), or kNoNode.
 int NetPageNodeOf(const TNetworkPage& APage, std::uint32_t ALocalPort, std::uint32_t ARemotePort,
-                  std::int32_t AFamily) {
+                  std::int32_t AFamily, std::optional<std::uint32_t> APID = std::nullopt) {
     const TTreeNodes& nodes = APage.NCList.Nodes();
     for (int n = 0; n < nodes.Count(); ++n) {
         const TNetConRecord* r = APage.ConnectionOf(n);
-        if (r && !nodes.Hidden(n) && r->PID == GetCurrentProcessId() && r->LocalPort == ALocalPort &&
-            r->RemotePort == ARemotePort && r->Typ == AFamily && r->Protocol == L"TCP" &&
-            !r->ProcessName.empty())
+        if (r && !nodes.Hidden(n) && r->LocalPort == ALocalPort && r->RemotePort == ARemotePort &&
+            r->Typ == AFamily && r->Protocol == L"TCP" && (!APID || r->PID == *APID))
             return n;
     }
     return kNoNode;
+}
+
+// Owner tables of the test's own: Wine's tables carry no owning process (every row has PID 0), so the
+// completion with the process is shown on rows that name this process.
+struct TNetPageTables : IConnectionSource {
+    std::vector<TConnectionRow> Tcp4, Tcp6;
+    std::optional<std::vector<TConnectionRow>> Read(TConnectionTable ATable) override {
+        if (ATable == TConnectionTable::ctTcp4) return Tcp4;
+        if (ATable == TConnectionTable::ctTcp6) return Tcp6;
+        return std::vector<TConnectionRow>{};
+    }
+    static TConnectionRow Listening(std::uint16_t APort) {
+        TConnectionRow r;
+        r.PID = GetCurrentProcessId();
+        r.LocalPort = std::uint32_t(htons(APort));
+        r.State = 2;
+        return r;
+    }
+};
+
+// The TCP rows with their processes and ports, for a failure's message.
+std::string NetPageTcpRows(const TNetworkPage& APage) {
+    std::string text = "rows " + std::to_string(APage.NCList.Nodes().Count()) + ":";
+    for (const TNetConRecord& r : APage.Connections())
+        if (r.Protocol == L"TCP")
+            text += " [" + std::to_string(r.PID) + " " + std::string(r.Protocol.begin(), r.Protocol.end()) +
+                    std::to_string(r.Typ) + " " + std::to_string(r.LocalPort) + "->" +
+                    std::to_string(r.RemotePort) + " name " + std::to_string(r.ProcessName.size()) + "]";
+    return text;
 }
 
 std::wstring NetPageCell(const TNetworkPage& APage, int ANode, int AColumn) {
@@ -83,25 +111,19 @@ TEST(NetworkPage, ConnectionsListTheTestsLoopbackSocketsWithTheirProcess) {
         return NetPageNodeOf(page, v4.Port, 0, AddressFamilyIPv4) != kNoNode &&
                NetPageNodeOf(page, v6.Port, 0, AddressFamilyIPv6) != kNoNode &&
                NetPageNodeOf(page, clientPort, v4.Port, AddressFamilyIPv4) != kNoNode;
-    }));
-    const std::wstring process = NetPageProcessName() + L" (" + std::to_wstring(GetCurrentProcessId()) + L")";
+    })) << NetPageTcpRows(page);
     const int listen4 = NetPageNodeOf(page, v4.Port, 0, AddressFamilyIPv4);
-    EXPECT_EQ(NetPageCell(page, listen4, ncProcess), process);
     EXPECT_EQ(NetPageCell(page, listen4, ncLocalAddress), L"IPv4 Loopback");
     EXPECT_EQ(NetPageCell(page, listen4, ncLocalPort), std::to_wstring(v4.Port));
     EXPECT_EQ(NetPageCell(page, listen4, ncProtocol), L"TCP");
     EXPECT_EQ(NetPageCell(page, listen4, ncStatus), L"Listen");
+    EXPECT_EQ(NetPageCell(page, listen4, ncRemotePort), L"");
     const int listen6 = NetPageNodeOf(page, v6.Port, 0, AddressFamilyIPv6);
     EXPECT_EQ(NetPageCell(page, listen6, ncLocalAddress), L"IPv6 Loopback");
     EXPECT_EQ(NetPageCell(page, listen6, ncProtocol), L"TCP6");
     EXPECT_EQ(NetPageCell(page, listen6, ncStatus), L"Listen");
     EXPECT_EQ(wnd->FTabs.size(), static_cast<std::size_t>(mpCount));
     EXPECT_EQ(page.tbNetCon.Caption(), L"Connections (" + std::to_wstring(page.Connections().size()) + L")");
-    // The monitor's own records carry the completion, for the process windows.
-    const TNetConnections mine = wnd->ConnectionMonitor()->GetProcessConnections(GetCurrentProcessId());
-    EXPECT_TRUE(
-        std::any_of(mine.begin(), mine.end(), [](const TNetConRecord& r) { return !r.ProcessName.empty(); }));
-
     // The client's row: focused, it fills the details panel and stays focused across passes.
     page.NCList.SetFocusedNode(NetPageNodeOf(page, clientPort, v4.Port, AddressFamilyIPv4));
     ASSERT_NE(page.FocusedConnection(), nullptr);
@@ -125,6 +147,24 @@ TEST(NetworkPage, ConnectionsListTheTestsLoopbackSocketsWithTheirProcess) {
         wnd->SwitchStyle(false);
     }
 
+    // Rows of this process: named from the window's process list, in the list and in the monitor's records
+    // (which the process windows read).
+    auto tables = std::make_unique<TNetPageTables>();
+    tables->Tcp4 = {TNetPageTables::Listening(v4.Port)};
+    tables->Tcp6 = {TNetPageTables::Listening(v6.Port)};
+    TNetConMonThread owned(nullptr, std::move(tables));
+    owned.RefreshData();
+    page.RebuildConnections(owned);
+    const std::wstring process = NetPageProcessName() + L" (" + std::to_wstring(GetCurrentProcessId()) + L")";
+    const int mine4 = NetPageNodeOf(page, v4.Port, 0, AddressFamilyIPv4, GetCurrentProcessId());
+    const int mine6 = NetPageNodeOf(page, v6.Port, 0, AddressFamilyIPv6, GetCurrentProcessId());
+    ASSERT_NE(mine4, kNoNode);
+    ASSERT_NE(mine6, kNoNode);
+    EXPECT_EQ(NetPageCell(page, mine4, ncProcess), process);
+    EXPECT_EQ(NetPageCell(page, mine6, ncProcess), process);
+    EXPECT_EQ(owned.GetRecord(0).ProcessName, NetPageProcessName());
+    EXPECT_EQ(page.tbNetCon.Caption(), L"Connections (2)");
+
     // A filter that matches nothing hides every row; the focused connection goes with its panel.
     page.Refresh(L"  no-such-process  ");
     EXPECT_EQ(page.NCList.Nodes().RowCount(), 0);
@@ -136,6 +176,7 @@ TEST(NetworkPage, ConnectionsListTheTestsLoopbackSocketsWithTheirProcess) {
     CharUpperW(upper.data());
     page.Refresh(upper);
     EXPECT_NE(NetPageNodeOf(page, v4.Port, 0, AddressFamilyIPv4), kNoNode);
+    page.Refresh(L"");
 
     // Once the socket closes, its row goes.
     client.Close();
