@@ -34,7 +34,7 @@ TEST(TrafficRates, CountersThatWrapCountOnlyWhatTheyMoved) {
     };
     const TCase cases[] = {
         {max64 - 999, 1'000, 64, 2'000}, // 64-bit wrap
-        {0xFFFFFC17u, 1'000, 32, 2'000}, // 32-bit counter of the older interface rows
+        {0xFFFFFC18u, 1'000, 32, 2'000}, // 32-bit counter of the older interface rows
         {100, 100, 64, 0},
         {5, 10, 32, 5},
     };
