@@ -1,7 +1,7 @@
 // The Network page's two figures: its handling of one connection-monitor tick (the copy of the monitor's
 // list, the completion with owners and host names, the rebuild of the sorted Connections list), with 2,000
 // synthetic connections behind a fake source, per row; and the program's own CPU while it idles with the
-// Network page shown.
+// Network page shown (and, as this run's reference, with the Processes page shown).
 #include "app/main/MainWindow.h"
 #include "app/network/NetworkPage.h"
 #include "core/settings/AppSettings.h"
@@ -115,16 +115,23 @@ int wmain() {
         std::printf("netcon.rows: %.0f\n", rows);
         std::printf("netcon.rebuild_us_per_row: %.2f\n", rows > 0 ? tickUs[tickUs.size() / 2] / rows : 0.0);
 
-        // Idle with the Network page shown (the real connection monitor's rows again).
+        // Idle with the Network page shown (the real connection monitor's rows again), against the same
+        // window idling on the Processes page as the reference of this run.
         page.RebuildConnections(*wnd->ConnectionMonitor());
+        auto idlePercent = [&](int APage) {
+            wnd->SelectPage(APage);
+            Pump(3000);
+            const std::uint64_t cpu0 = ProcessCpu100ns();
+            const double wall0 = NowUs();
+            Pump(10000);
+            const double wallMs = (NowUs() - wall0) / 1000.0;
+            return static_cast<double>(ProcessCpu100ns() - cpu0) / 10000.0 / wallMs * 100.0;
+        };
+        const double reference = idlePercent(mpProc);
         page.SelectSubPage(nsInterfaces);
-        Pump(3000);
-        const std::uint64_t cpu0 = ProcessCpu100ns();
-        const double wall0 = NowUs();
-        Pump(10000);
-        const double wallMs = (NowUs() - wall0) / 1000.0;
-        std::printf("idle.cpu_percent_1s.network: %.2f\n",
-                    static_cast<double>(ProcessCpu100ns() - cpu0) / 10000.0 / wallMs * 100.0);
+        const double network = idlePercent(mpNet);
+        std::printf("idle.cpu_percent_1s.network: %.2f\n", network);
+        std::printf("idle.cpu_percent_1s.network_reference_processes_page: %.2f\n", reference);
         wnd->ExitProgram();
     }
     DeleteFileW(ini.c_str());

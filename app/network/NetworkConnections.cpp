@@ -26,8 +26,9 @@ void TNetworkPage::WireNCList() {
         return r ? ConnectionColumnText(*r, AColumn) : std::wstring();
     };
     NCList.OnGetImageIndex = [this](int ANode) {
+        // A row whose process was not found has no icon (not the first icon of the system's list).
         const TNetConRecord* r = ConnectionOf(ANode);
-        return r ? r->_ImageIndex : -1;
+        return r && !r->ProcessName.empty() ? r->_ImageIndex : -1;
     };
     NCList.OnAfterCellPaint = [this](HDC ADC, int ANode, int AColumn, const RECT& ACell) {
         if (AColumn != ncVirusTotal) return;
@@ -117,7 +118,7 @@ void TNetworkPage::ConnectionFocusChanged() {
     if (r) FLNCR = *r;
     if (NCPanel.Visible() != (r != nullptr)) NCPanel.SetVisible(r != nullptr);
     if (!r) return;
-    iNC.SetImageIndex(r->_ImageIndex);
+    iNC.SetImageIndex(r->ProcessName.empty() ? -1 : r->_ImageIndex);
     std::wstring desc = r->VersionInfo.GetFullDesc(true);
     if (desc != FShown[2]) lNCDesc.SetCaption(FShown[2] = std::move(desc));
     std::wstring company = r->VersionInfo.GetCompany();
