@@ -65,8 +65,16 @@ void Twnd_kq_Main::UpdateStatusLabels() {
     wchar_t text[512];
     std::swprintf(text, 512, L"Version: %u.%u.%u    User: %ls\r\nSession: %ls", v.Major, v.Minor, v.Build,
                   CurrentUserName().c_str(), GetSystemMetrics(SM_REMOTESESSION) ? L"Terminal" : L"Local");
-    lOS.SetHint(text);
-    lSes.SetCaption(text);
+    std::wstring hint = text;
+    if (!FCurrentAddress.empty()) hint += L" (" + FCurrentAddress + L")";
+    lOS.SetHint(hint);
+    lSes.SetCaption(hint);
+}
+
+void Twnd_kq_Main::SetCurrentAddress(const std::wstring& AIPv4) {
+    if (AIPv4 == FCurrentAddress) return;
+    FCurrentAddress = AIPv4;
+    UpdateStatusLabels();
 }
 
 void Twnd_kq_Main::UpdateHeader(TSysProcMonThread& AMonitor) {

@@ -1,5 +1,6 @@
 // The pages of the main window, in tab order: adding a page adds its files and its line here.
 #include "app/main/MainWindow.h"
+#include "app/network/NetworkPage.h"
 #include "app/performance/CounterChartPage.h"
 #include "app/performance/PerformancePage.h"
 #include "app/processes/ProcessesPage.h"
@@ -28,7 +29,7 @@ void Twnd_kq_Main::CreatePages() {
     add(std::make_unique<TMainPage>(*this, mpSvc, kListPage));
     add(std::make_unique<TMainPage>(*this, mpSes, kRefreshedListPage));
     add(std::make_unique<TMainPage>(*this, mpStartup, kRefreshedListPage));
-    add(std::make_unique<TMainPage>(*this, mpNet, kRefreshedListPage));
+    add(std::make_unique<TNetworkPage>(*this));
     add(std::make_unique<TDiskIOPage>(*this));
     add(std::make_unique<TGPUPage>(*this));
     auto& performance = static_cast<TPerformancePage&>(add(std::make_unique<TPerformancePage>(*this)));

@@ -138,6 +138,10 @@ public:
     std::int64_t SettingInt(std::wstring_view AName, std::int64_t ADefault);
     std::wstring SettingString(std::wstring_view AName);
 
+    // The machine's current IPv4 address, shown in the session label and the OS label's hint after the
+    // session kinds (the Network page sets it after each interface refresh).
+    void SetCurrentAddress(const std::wstring& AIPv4);
+
     // Replaces the copy of the sample settings the monitor thread writes with.
     void SetSampleSettings(TSampleSettings ASettings);
 
@@ -244,6 +248,7 @@ private:
     std::unique_ptr<TPerfMonThread> FPerfMon; // only with the performance-data library
     std::unique_ptr<TFileReputation> FReputation;
     TProcessListCopy FProcessList;
+    std::wstring FCurrentAddress;
     std::wstring FTDIFile; // this instance's thread-description file
     // In tab order, one per card; destroyed before the monitors, whose records their background work uses.
     std::vector<std::unique_ptr<TMainPage>> FPages;

@@ -10,6 +10,8 @@ void RegisterAppSettings(TLayoutManagerValues& AValues) {
     AValues.AddItem(L"HideOnClose", false);
     AValues.AddItem(L"RefreshInterval", kDefaultRefreshInterval);
     AValues.AddItem(L"MUSOnline", true);
+    // The Network page's internet-access test (it asks a public web site).
+    AValues.AddItem(L"InternetCheck", true);
 }
 
 bool ValidateRefreshInterval(TLayoutManagerValues& AValues) {

@@ -42,6 +42,9 @@ struct TMainWindowFixture {
         Settings.SetStorage(CreateSettingsStorage(File));
         RegisterAppSettings(Settings.StoredValues());
         Settings.StoredValues().Restore();
+        // Tests never ask a site outside the machine: the Network page's internet test stays off unless a
+        // test turns it on against a server of its own.
+        Settings.SetValueByName(L"InternetCheck", false);
         Args.AppSettings = &Settings;
         Args.SettingsFile = File;
         Args.ComputerName = L"TESTBOX";

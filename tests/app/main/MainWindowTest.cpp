@@ -18,6 +18,8 @@ using vantora::test::kStateWaitMs;
 namespace {
 
 const wchar_t kMainClass[] = L"Qalix.QRN.UI.MainWindow";
+// The settings every start here begins with: the program's internet test asks no site outside the machine.
+const char kNoInternetTest[] = "[Settings]\r\nInternetCheck=0\r\n";
 
 std::wstring ProgramPath() {
     wchar_t self[MAX_PATH];
@@ -112,7 +114,8 @@ void SettleAfterStart(HWND AWnd) {
 
 TEST(ProgramLifecycle, MainWindowOpensAndClosesCleanly) {
     const std::wstring ini = SettingsBase() + L".ini", log = SettingsBase() + L".log";
-    DeleteFileW(ini.c_str());
+    // Only the option that keeps the program's internet test from asking a site outside the machine.
+    WriteInFolder(ini, kNoInternetTest);
     WriteInFolder(log, "left over from an earlier run\r\n");
     TProgram program;
     ASSERT_TRUE(program.Started) << GetLastError();
@@ -121,8 +124,8 @@ TEST(ProgramLifecycle, MainWindowOpensAndClosesCleanly) {
     EXPECT_TRUE(GetWindowLongPtrW(wnd, GWL_EXSTYLE) & WS_EX_APPWINDOW);
     EXPECT_EQ(GetWindow(wnd, GW_OWNER), nullptr);
     EXPECT_EQ(GetFileAttributesW(log.c_str()), INVALID_FILE_ATTRIBUTES) << "the log of the last run stays";
-    EXPECT_NE(test::ReadAll(ini).find("[Settings]"), std::string::npos)
-        << "a fresh start creates the settings file";
+    EXPECT_NE(test::ReadAll(ini).find("RefreshInterval="), std::string::npos)
+        << "a fresh start writes its settings";
     SettleAfterStart(wnd);
     PostMessageW(wnd, WM_CLOSE, 0, 0);
     DWORD code = 1;
@@ -133,7 +136,7 @@ TEST(ProgramLifecycle, MainWindowOpensAndClosesCleanly) {
 TEST(ProgramLifecycle, RefreshIntervalOutsideItsRangeIsRewrittenAsDefault) {
     const std::wstring ini = SettingsBase() + L".ini";
     for (const char* stored : {"100", "20000"}) {
-        WriteInFolder(ini, std::string("[Settings]\r\nRefreshInterval=") + stored + "\r\n");
+        WriteInFolder(ini, std::string(kNoInternetTest) + "RefreshInterval=" + stored + "\r\n");
         TProgram program;
         HWND wnd = program.MainWindow();
         ASSERT_NE(wnd, nullptr);
@@ -147,6 +150,7 @@ TEST(ProgramLifecycle, RefreshIntervalOutsideItsRangeIsRewrittenAsDefault) {
 }
 
 TEST(ProgramLifecycle, SecondStartBringsTheFirstWindowBackAndEnds) {
+    WriteInFolder(SettingsBase() + L".ini", kNoInternetTest);
     TProgram first;
     HWND wnd = first.MainWindow();
     ASSERT_NE(wnd, nullptr);
@@ -168,7 +172,7 @@ TEST(ProgramLifecycle, SecondStartBringsTheFirstWindowBackAndEnds) {
 
 TEST(ProgramLifecycle, StartMinimisedAndHiddenShowsNoWindowAndNoSplash) {
     const std::wstring ini = SettingsBase() + L".ini";
-    WriteInFolder(ini, "[Settings]\r\nStartMin=1\r\nHideOnMin=1\r\n");
+    WriteInFolder(ini, std::string(kNoInternetTest) + "StartMin=1\r\nHideOnMin=1\r\n");
     TProgram program;
     bool sawVisible = false;
     HWND wnd = nullptr;

@@ -36,7 +36,8 @@ TEST(AppSettings, RegistrationKeepsExistingValuesAndNamesAreCaseInsensitive) {
     TLayoutManagerValues app;
     RegisterAppSettings(app);
     EXPECT_TRUE(SettingBool(app, L"MUSOnline", false));
-    EXPECT_EQ(app.Count(), 6u);
+    EXPECT_TRUE(SettingBool(app, L"InternetCheck", false));
+    EXPECT_EQ(app.Count(), 7u);
 }
 
 TEST(SampleFile, DayFileNameAndFilter) {
