@@ -38,16 +38,18 @@ bool THandleListUpdater::Update(std::uint32_t APid, HANDLE AProcess, std::vector
 
     // Handles new to the list (or whose value now holds an object of another type) are decoded.
     std::vector<THandleRecord> fresh;
-    std::vector<std::uint32_t> freshTypes;
+    std::vector<const THandleTableEntry*> freshEntries;
     for (const THandleTableEntry& e : FEntries) {
         auto it = state.Handles.find(e.Handle);
-        if (it != state.Handles.end() && it->second.SystemType == e.TypeIndex) {
+        // A value closed and reused between two passes names another object (the per-process snapshot has no
+        // addresses: there the type alone tells).
+        if (it != state.Handles.end() && it->second.SystemType == e.TypeIndex && it->second.Object == e.Object) {
             it->second.Seen = true;
             continue;
         }
         if (fresh.size() >= kNewPerPass) continue;
         fresh.push_back(HandleRecordFromEntry(e));
-        freshTypes.push_back(e.TypeIndex);
+        freshEntries.push_back(&e);
     }
 
     // Closed handles (and values reused for another type) leave the list.
@@ -79,7 +81,7 @@ bool THandleListUpdater::Update(std::uint32_t APid, HANDLE AProcess, std::vector
 
     for (std::size_t i = 0; i < fresh.size(); ++i) {
         THandleRecord& r = fresh[i];
-        state.Handles[r.Handle] = {freshTypes[i], true};
+        state.Handles[r.Handle] = {freshEntries[i]->TypeIndex, freshEntries[i]->Object, true};
         if (!r.Name.empty()) AList.push_back(std::move(r));
     }
     return true;

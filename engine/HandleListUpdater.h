@@ -38,6 +38,7 @@ public:
 private:
     struct TKnown {
         std::uint32_t SystemType = 0;
+        std::uint64_t Object = 0; // the object's address where the table gives it
         bool Seen = false;
     };
     struct TProcessState {

@@ -40,10 +40,12 @@ public:
     // Closes the handle of the focused row after the warning (mmCloseHandle, Delete).
     void mmCloseHandleClick();
 
-    TPanel pTop;
+    // Panels dock their controls edge to edge: the blank panels keep the filter box and the buttons at their
+    // own height, with a margin.
+    TPanel pTop, sFilterTop, sFilterBottom, pFilterRow;
     TButton obClearFilter;
     TEdit eFilter;
-    TPanel ButtonPanel;
+    TPanel ButtonPanel, sButtonsTop, sButtonsBottom, pButtonRow, sButtonsLeft, sButtonsRight;
     TButton bRefresh;
     TButton bOK;
     TTabBar tb;
