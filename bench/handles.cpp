@@ -7,6 +7,7 @@
 #include "engine/SysProcMon.h"
 #include "platform/base/UniqueHandle.h"
 #include "platform/handles/FileHandleScan.h"
+#include "platform/handles/HandleQueries.h"
 #include <windows.h>
 #include <algorithm>
 #include <chrono>
@@ -88,6 +89,23 @@ int wmain(int argc, wchar_t** argv) {
         if (counts.Examined) perHandle.push_back((t1 - t0) / static_cast<double>(counts.Examined));
     }
 
+    // Where a decoded file handle's time goes: the single calls on a file of the same folder, 200 times each.
+    TKernelHandle probe(::CreateFileW((folder + L"\\held-0.tmp").c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                      nullptr));
+    auto cost = [&](auto AStep) {
+        const double t0 = NowUs();
+        for (int i = 0; i < 200; ++i)
+            AStep();
+        return (NowUs() - t0) / 200;
+    };
+    const double nameUs = cost([&] { QueryObjectName(probe.Get()); });
+    const double positionUs = cost([&] { QueryFilePosition(probe.Get()); });
+    const double dupUs = cost([&] {
+        DuplicateForeignHandle(::GetCurrentProcess(), reinterpret_cast<std::uintptr_t>(probe.Get()));
+    });
+    const double typeUs = cost([&] { QueryObjectTypeName(probe.Get()); });
+
     TSysProcMonThread monitor(nullptr);
     monitor.SetEnumerateHandles(true);
     auto passes = [&](int ACount) {
@@ -123,6 +141,8 @@ int wmain(int argc, wchar_t** argv) {
     if (!perHandle.empty())
         std::printf("handles.scan_us_per_handle: %.1f (%zu entries examined; target <= 150)\n",
                     Median(perHandle), examined);
+    std::printf("handles.call_us: name %.1f, position %.1f, duplicate and close %.1f, type name %.1f\n",
+                nameUs, positionUs, dupUs, typeUs);
     std::printf("handles.watched_pass_overhead: %.2f (%.0f us watched, %.0f us plain, %zu handles listed; "
                 "target <= 3)\n",
                 plain > 0 ? watched / plain : 0.0, watched, plain, listed);
