@@ -173,13 +173,17 @@ void Twnd_kq_OLF::cmRefresh() {
                                   });
 }
 
-void Twnd_kq_OLF::Fill() {
-    FRows = FilterOpenedFiles(FList, FFilter);
+void Twnd_kq_OLF::ShowRows() {
     Tree.BeginRebuild();
     for (const std::uint32_t index : FRows)
         Tree.AddNode(kNoNode, index);
     Tree.EndRebuild();
     tb.SetCaption(std::to_wstring(FRows.size()) + L" item(s)");
+}
+
+void Twnd_kq_OLF::Fill() {
+    FRows = FilterOpenedFiles(FList, FFilter);
+    ShowRows();
     Tree.SetEmptyText(L"");
     bRefresh.SetVisible(true);
     eFilter.SetEnabled(true);
@@ -224,11 +228,7 @@ void Twnd_kq_OLF::mmCloseHandleClick() {
         WarningBox(std::wstring(kCannotClose) + ErrorText(GetLastError()));
         return;
     }
-    Tree.BeginRebuild();
-    for (const std::uint32_t row : FRows)
-        Tree.AddNode(kNoNode, row);
-    Tree.EndRebuild();
-    tb.SetCaption(std::to_wstring(FRows.size()) + L" item(s)");
+    ShowRows();
 }
 
 Twnd_kq_OLF* ShowOpenedFilesWindow(TForm* AOwner, bool ADebug) {

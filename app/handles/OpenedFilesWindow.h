@@ -60,6 +60,8 @@ protected:
     void DoDestroy() override;
 
 private:
+    // The nodes of FRows and the item count; Fill filters the list into FRows first.
+    void ShowRows();
     void Fill();
     void eFilterInvokeSearch();
     void obClearFilterClick();

@@ -8,8 +8,8 @@ namespace vantora {
 
 namespace {
 // A file object's name is already the long form unless a component was opened by its short name (which
-// holds a "~"); asking the file system for every name cost 2.7 ms per handle under wine64 in a folder of
-// 2,000 files. Names are not cut at MAX_PATH.
+// holds a "~"); asking the file system for every name made the scan of a folder of 2,000 open files six times
+// slower under wine64 (2.9 ms instead of 0.5 ms per handle). Names are not cut at MAX_PATH.
 std::wstring LongFormOfShortPath(const std::wstring& APath) {
     if (APath.find(L'~') == std::wstring::npos) return APath;
     TRedirectionOff off;
