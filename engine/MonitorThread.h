@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <stop_token>
 
 namespace vantora {
 
@@ -50,6 +51,9 @@ protected:
         }
         FLoop.Stop();
     }
+
+    // Set once the thread is asked to end: a long pass stops early.
+    std::stop_token StopToken() const noexcept { return FLoop.StopToken(); }
 
     // The monitor's lock: held for a whole pass and by every public method.
     mutable std::mutex FLock;

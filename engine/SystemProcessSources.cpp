@@ -3,6 +3,7 @@
 #include "core/base/OSVersion.h"
 #include "core/process/PriorityClass.h"
 #include "core/process/ThreadCpuUsage.h"
+#include "engine/HandleListUpdater.h"
 #include "engine/ProcessDetails.h"
 #include "engine/ProcessEvaluator.h"
 #include "platform/base/OSName.h"
@@ -99,6 +100,7 @@ public:
     }
     void ReleaseRecord(TProcessRecord& ARecord) override {
         if (ARecord.ThreadList) ReleaseWatched(ARecord);
+        FHandles.Forget(ARecord.PID);
         FEvaluator.ReleaseRecord(ARecord);
     }
     std::optional<std::uint64_t> ProcessCycles(const TProcessRecord& ARecord) override {
@@ -132,8 +134,8 @@ public:
         bool modules = false;
         if (AContext.EnumerateModules && ARecord.ModuleList)
             modules = GetProcessModules(pid, *ARecord.ModuleList);
-        // The handle list of a watched process is filled by the handle enumeration, which is not part of the
-        // engine yet: EnumerateHandles leaves it empty.
+        if (AContext.EnumerateHandles && ARecord.HandleList)
+            FHandles.Update(pid, AsHandle(ARecord.Handle), *ARecord.HandleList);
         if (!AContext.EnumerateThreads) return;
         UpdateThreadList(AEntry, ARecord, {AContext.EvaluateSymbols, AContext.ThreadText});
         for (TThreadRecord& t : *ARecord.ThreadList)
@@ -145,10 +147,12 @@ public:
         if (ARecord.ThreadList) ReleaseThreadList(*ARecord.ThreadList);
         if (ARecord.ModuleList) ARecord.ModuleList->clear();
         if (ARecord.HandleList) ARecord.HandleList->clear();
+        FHandles.Forget(ARecord.PID);
     }
 
 private:
     TProcessEvaluator FEvaluator;
+    THandleListUpdater FHandles;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // drawn as its picture when CPUTray is on.
 #include <cmath>
 #include "Version.h"
+#include "app/handles/OpenedFilesWindow.h"
 #include "app/main/MainWindow.h"
 #include "ui/commands/TrayIconImage.h"
 
@@ -11,6 +12,9 @@ void Twnd_kq_Main::CreateTray() {
     FTrayIcon.SetIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)));
     FTrayIcon.SetTrayHint(TEXT(VANTORA_TITLE));
     pmTray.Add(L"Restore", [this] { RestoreAll(); });
+    pmTray.AddSeparator();
+    // The tool windows, in the order of the tools section of the menus.
+    pmTray.Add(L"Opened/locked files", [this] { ShowOpenedFilesWindow(this, DebugMode()); });
     pmTray.AddSeparator();
     pmTray.Add(L"Exit", [this] { ExitProgram(); });
     FTrayIcon.TrayMenu = &pmTray;

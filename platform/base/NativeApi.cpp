@@ -33,6 +33,7 @@ static_assert(offsetof(SYSTEM_THREAD_INFORMATION, ClientId) == kOwn.ThreadClient
 static_assert(offsetof(SYSTEM_THREAD_INFORMATION, Priority) == kOwn.ThreadPriorityOffset);
 static_assert(offsetof(SYSTEM_THREAD_INFORMATION, WaitReason) == kOwn.ThreadPriorityOffset + 16);
 static_assert(sizeof(PROCESS_BASIC_INFORMATION) == 6 * kOwnWidth);
+static_assert(sizeof(TIoStatusBlock) == sizeof(IO_STATUS_BLOCK));
 static_assert(offsetof(PROCESS_BASIC_INFORMATION, PebBaseAddress) == kOwnWidth);
 static_assert(offsetof(PEB, ProcessParameters) == PebParametersOffset(kOwnWidth));
 static_assert(offsetof(RTL_USER_PROCESS_PARAMETERS, ImagePathName) ==
@@ -49,6 +50,12 @@ const TNativeApi& NativeApi() noexcept {
             BindSystemFunction<TNtQueryInformationProcess>(L"ntdll.dll", "NtQueryInformationProcess");
         a.NtQueryInformationThread =
             BindSystemFunction<TNtQueryInformationThread>(L"ntdll.dll", "NtQueryInformationThread");
+        a.NtDuplicateObject = BindSystemFunction<TNtDuplicateObject>(L"ntdll.dll", "NtDuplicateObject");
+        a.NtQueryObject = BindSystemFunction<TNtQueryObject>(L"ntdll.dll", "NtQueryObject");
+        a.NtQueryInformationFile =
+            BindSystemFunction<TNtQueryInformationFile>(L"ntdll.dll", "NtQueryInformationFile");
+        a.NtQueryVolumeInformationFile =
+            BindSystemFunction<TNtQueryVolumeInformationFile>(L"ntdll.dll", "NtQueryVolumeInformationFile");
         return a;
     }();
     return api;
