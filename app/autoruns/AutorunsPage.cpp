@@ -1,5 +1,6 @@
 #include "app/autoruns/AutorunsPage.h"
 #include <shellapi.h>
+#include <algorithm>
 #include <functional>
 #include "core/autoruns/AutorunBackup.h"
 #include "engine/ImageFactsCache.h"

@@ -47,7 +47,8 @@ Twnd_kq_MJ::Twnd_kq_MJ(TForm* ACentreOn, TJournalSources ASources)
                        .Kind = TFormKind::fkTool,
                        .ClassName = L"Twnd_kq_MJ"},
                       ACentreOn),
-      tbDay(&tb, {.Width = 260, .Align = TAlign::alRight, .Name = L"tbDay"}), FSources(std::move(ASources)) {
+      tbDay(&pBottom, {.X = 300, .Y = 32, .Width = 440, .Height = 24, .Name = L"tbDay"}),
+      FSources(std::move(ASources)) {
     tbDay.TabPosition = TTabPosition::tpBottom;
     tbDay.SetVisible(false);
     Tree.AddColumn(L"Timestamp", 230);
@@ -81,7 +82,7 @@ Twnd_kq_MJ::Twnd_kq_MJ(TForm* ACentreOn, TJournalSources ASources)
     };
     Tree.OnFocusChanged = [this](int) { FocusChanged(); };
     Tree.SortOnHeaderClick = false;
-    pmTree.Add(L"Collapse day", [this] {
+    TMenuItem& collapseDay = pmTree.Add(L"Collapse day", [this] {
         const int node = Tree.FocusedNode();
         if (RecordOf(node)) {
             const int day = Tree.Nodes().Parent(node);
@@ -99,7 +100,9 @@ Twnd_kq_MJ::Twnd_kq_MJ(TForm* ACentreOn, TJournalSources ASources)
             Tree.Nodes().SetExpanded(n, true);
         Tree.Changed();
     });
-    pmTree.OnPopup = [this] { pmTree[0].SetEnabled(RecordOf(Tree.FocusedNode()) != nullptr); };
+    pmTree.OnPopup = [this, &collapseDay] {
+        collapseDay.SetEnabled(RecordOf(Tree.FocusedNode()) != nullptr);
+    };
     Tree.PopupMenu = &pmTree;
     FBehaviours.Attach(Tree, {.ExportName = L"MachineJournal"});
     RefreshList();

@@ -109,7 +109,7 @@ std::optional<std::wstring> IniValue(std::wstring_view AText, std::wstring_view 
         if (!inSection) continue;
         const auto eq = line.find(L'=');
         if (eq != std::wstring_view::npos && SameTextNoCase(TrimView(line.substr(0, eq)), AKey))
-            return std::wstring(line.substr(eq + 1));
+            return std::wstring(TrimView(line.substr(eq + 1)));
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "platform/accounts/SystemAccountSource.h"
 #include <windows.h>
 #include <lmcons.h>
+#include <lmerr.h>
 #include <lmaccess.h>
 #include <lmapibuf.h>
 #include "core/process/SidText.h"

@@ -74,9 +74,9 @@ std::optional<TShellLinkTarget> ResolveShellLink(const std::wstring& APath) {
         FAILED(link.As(&file)) || FAILED(file->Load(APath.c_str(), STGM_READ)))
         return std::nullopt;
     wchar_t target[MAX_PATH] = {};
-    wchar_t args[INFOTIPSIZE] = {};
+    wchar_t args[1024] = {};
     if (FAILED(link->GetPath(target, MAX_PATH, nullptr, 0))) target[0] = 0;
-    if (FAILED(link->GetArguments(args, INFOTIPSIZE))) args[0] = 0;
+    if (FAILED(link->GetArguments(args, 1024))) args[0] = 0;
     return TShellLinkTarget{target, args};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/eventlog/SystemEventLogReader.h"
 #include <windows.h>
 #include "core/text/CaseFold.h"
+#include "platform/base/UniqueHandle.h"
 #include "platform/text/LocalTime.h"
 
 namespace vantora {

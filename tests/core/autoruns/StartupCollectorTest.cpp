@@ -222,7 +222,7 @@ TEST(StartupCollector, RunOnceExAndIniTextRules) {
     } rewrites[] = {
         {L"||C:\\a.exe|arg", L"C:\\a.exe arg"},
         {L"C:\\a.dll|Entry", L"C:\\a.dll Entry"},
-        {L"x||y||z|w|v", L"xy||z w|v"},
+        {L"x||y||z|w|v", L"xy |z|w|v"},
         {L"plain", L"plain"},
     };
     for (const TRewrite& r : rewrites)

@@ -115,7 +115,9 @@ TEST(MachineJournal, UnexpectedShutdownTakesTheTimeWrittenInTheEvent) {
         ASSERT_EQ(journal.size(), 1u);
         EXPECT_EQ(journal[0].Kind, ekCrash);
         EXPECT_EQ(journal[0].Undated, !c.Want);
-        if (c.Want) EXPECT_EQ(DecodeDateTime(journal[0].Timestamp), *c.Want);
+        if (c.Want) {
+            EXPECT_EQ(DecodeDateTime(journal[0].Timestamp), *c.Want);
+        }
         EXPECT_EQ(JournalDayOf(journal[0]), c.Want ? *TryEncodeDate(c.Want->Year, c.Want->Month, c.Want->Day)
                                                    : *TryEncodeDate(2026, 12, 13));
     }
