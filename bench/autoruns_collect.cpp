@@ -12,7 +12,7 @@
 
 using namespace vantora;
 
-int main() {
+int wmain() {
     constexpr wchar_t kKey[] = L"Software\\VantoraAutorunsBench";
     constexpr int kValues = 200, kRounds = 7;
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);

@@ -11,14 +11,6 @@
 
 namespace vantora {
 
-struct TRegKeyTraits {
-    using handle_type = HKEY;
-    static handle_type Invalid() noexcept { return nullptr; }
-    static bool IsValid(handle_type h) noexcept { return h != nullptr; }
-    static void Close(handle_type h) noexcept { ::RegCloseKey(h); }
-};
-using TRegKey = TUniqueHandle<TRegKeyTraits>;
-
 HKEY RegRootKey(TRegRoot ARoot) noexcept;
 // Opens a key; the last error is the registry's status when it fails.
 TRegKey OpenRegKey(TRegRoot ARoot, const std::wstring& AKey, REGSAM AAccess);

@@ -3,6 +3,7 @@
 // triggers, and a task's definition, registration and deletion by its full path ("\Folder\Name"). The
 // caller's thread has COM initialised.
 #include <windows.h>
+#include <unknwn.h>
 #include <optional>
 #include <string>
 #include <vector>
