@@ -48,7 +48,12 @@ int wmain() {
         count = startup.Autoruns().size();
     }
     RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+    // The scheduler's share: connecting to its service and walking its folders.
+    const auto t0 = std::chrono::steady_clock::now();
+    sources.Tasks();
+    const double tasks = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::sort(ms.begin(), ms.end());
-    std::printf("autoruns.collect_ms: %.1f (%zu entries)\n", ms[ms.size() / 2], count);
+    std::printf("autoruns.collect_ms: %.1f (%zu entries; the task scheduler alone %.1f ms)\n", ms[ms.size() / 2], count,
+                tasks);
     return count >= kValues ? 0 : 1;
 }

@@ -117,6 +117,7 @@ std::optional<std::wstring> IniValue(std::wstring_view AText, std::wstring_view 
 void TQalix_Startup::RefreshData() {
     FAutoruns.clear();
     FSearchPath.clear();
+    FFacts.clear();
     // The scheduler is read first, as it is the slowest source, and its entries listed last.
     const std::vector<TTSTask> tasks = FSources.Tasks();
     for (const TAutorunBase& base : Bases)
@@ -124,6 +125,7 @@ void TQalix_Startup::RefreshData() {
     CollectFolders();
     CollectIniFiles();
     CollectTasks(tasks);
+    FFacts.clear();
 }
 
 void TQalix_Startup::CollectBase(const TAutorunBase& ABase) {
@@ -328,7 +330,11 @@ void TQalix_Startup::Add(TAutorun AEntry, std::wstring AImage) {
             }
         }
         if (exists) {
-            TFileFacts facts = FSources.FileFacts(AEntry.ImageName);
+            // Many entries start one image (rundll32, a vendor's updater): its facts are read once a refresh.
+            auto known = FFacts.find(AEntry.ImageName);
+            if (known == FFacts.end())
+                known = FFacts.emplace(AEntry.ImageName, FSources.FileFacts(AEntry.ImageName)).first;
+            TFileFacts facts = known->second;
             AEntry.Size = facts.Size;
             AEntry.SHA1 = std::move(facts.SHA1);
             AEntry.VersionInfo = std::move(facts.VersionInfo);

@@ -3,6 +3,7 @@
 // (under four bases: the machine's "System", "Software" and its 32-bit view "Software\Wow6432Node", and the
 // user's "Software"), the startup folders, the legacy INI files and the scheduled tasks that start at boot
 // or logon. Each entry gets its image file, that file's size, version resource and SHA-1.
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,7 @@ private:
     IAutorunSources& FSources;
     std::vector<TAutorun> FAutoruns;
     std::wstring FSearchPath;
+    std::map<std::wstring, TFileFacts> FFacts;
 };
 
 } // namespace vantora
