@@ -98,8 +98,8 @@ TAutorunsPage::~TAutorunsPage() {
 }
 
 void TAutorunsPage::CreateColumns() {
-    StartTree.AddColumn(L"Autorun Entry", 260);
-    StartTree.AddColumn(L"Command Line", 480);
+    StartTree.AddColumn(L"Autorun Entry", 420);
+    StartTree.AddColumn(L"Command Line", 420);
     StartTree.AddColumn(L"VirusTotal", 110);
     StartTree.MainColumn = acEntry;
     StartTree.CheckBoxes = true;

@@ -46,7 +46,7 @@ Twnd_kq_UA::Twnd_kq_UA(TForm* ACentreOn, TJournalSources ASources, int AEnabledI
         const TUserInfo* r = RowOf(ANode);
         return r && !r->Disabled ? FEnabledImage : -1;
     };
-    // Without an image list the "Active" cell carries a check mark instead.
+    // Without an image list the "Active" cell reads "Yes" instead.
     FTickText = FEnabledImage < 0;
     Tree.OnGetCellStyle = [this](int ANode, int, TCellStyle& AStyle) {
         const TUserInfo* r = RowOf(ANode);
@@ -70,7 +70,7 @@ const TUserInfo* Twnd_kq_UA::RowOf(int ANode) const {
 std::wstring Twnd_kq_UA::CellText(const TUserInfo& ARow, int AColumn) const {
     switch (AColumn) {
     case uacActive:
-        return FTickText && !ARow.Disabled ? std::wstring(L"\u2713") : std::wstring();
+        return FTickText && !ARow.Disabled ? std::wstring(L"Yes") : std::wstring();
     case uacSidType:
         return SidTypeName(ARow.SidType);
     case uacName:

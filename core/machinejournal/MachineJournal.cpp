@@ -140,10 +140,13 @@ struct TBuilder {
 
     static bool HiddenLogonType(int AType) { return AType == 4 || AType == 5 || AType == 8 || AType == 9; }
 
-    // Adds the entry unless one of its kind and time is there already.
-    void AddUnique(const TLogRecord& ALog, TEventKind AKind, std::wstring ADescription,
-                   std::wstring ADetails) {
-        if (!Seen.insert(SeenKey(AKind, ALog.LocalTime)).second) return;
+    // No entry of this kind and time yet (it is one from now on). Asked before an entry's texts are made:
+    // repeated records are common (a failed log-in retried by a service).
+    bool Fresh(const TLogRecord& ALog, TEventKind AKind) {
+        return Seen.insert(SeenKey(AKind, ALog.LocalTime)).second;
+    }
+    void AddEntry(const TLogRecord& ALog, TEventKind AKind, std::wstring ADescription,
+                  std::wstring ADetails) {
         Add(ALog, AKind, std::move(ADescription)).Details = std::move(ADetails);
     }
 
@@ -155,13 +158,14 @@ struct TBuilder {
             case 4624: {
                 if (n < 20) break;
                 const int type = ToInt(s[8]);
-                const std::wstring user = User(s, 4);
-                std::wstring description = Trim(L"User " + user + L" logged in " + Manner(type, true));
                 if (HiddenLogonType(type) || s[18] == L"-" ||
                     !(SameComputer(s[6]) || SameTextNoCase(s[6], L"MicrosoftAccount")) || s[5].empty())
                     break;
+                // The name is looked up only for the log-ins that are shown: most are services' and hidden.
+                std::wstring description = Trim(L"User " + User(s, 4) + L" logged in " + Manner(type, true));
                 LogonIds.insert(s[7]);
-                AddUnique(log, ekLogin, std::move(description), L"Source IP: " + s[18] + L":" + s[19]);
+                if (Fresh(log, ekLogin))
+                    AddEntry(log, ekLogin, std::move(description), L"Source IP: " + s[18] + L":" + s[19]);
                 break;
             }
             case 4647:
@@ -172,22 +176,25 @@ struct TBuilder {
                 const auto id = LogonIds.find(s[3]);
                 if (id == LogonIds.end()) break;
                 LogonIds.erase(id);
-                AddUnique(log, ekLogoff, Trim(L"User " + User(s, 0) + L" logged off " + Manner(type, false)),
-                          {});
+                if (Fresh(log, ekLogoff))
+                    AddEntry(log, ekLogoff,
+                             Trim(L"User " + User(s, 0) + L" logged off " + Manner(type, false)), {});
                 break;
             }
             case 4800:
             case 4801:
                 if (n < 3) break;
-                AddUnique(log, log.EventID == 4800 ? ekLock : ekUnlock,
-                          L"User " + User(s, 0) +
-                              (log.EventID == 4800 ? L" locked workstation" : L" unlocked workstation"),
-                          L"Workstation: " + s[2]);
+                if (Fresh(log, log.EventID == 4800 ? ekLock : ekUnlock))
+                    AddEntry(log, log.EventID == 4800 ? ekLock : ekUnlock,
+                             L"User " + User(s, 0) +
+                                 (log.EventID == 4800 ? L" locked workstation" : L" unlocked workstation"),
+                             L"Workstation: " + s[2]);
                 break;
             case 4625:
                 if (n < 14) break;
-                AddUnique(log, ekLoginFail, L"User " + User(s, 4) + L" login failed",
-                          L"Workstation: " + s[13]);
+                if (Fresh(log, ekLoginFail))
+                    AddEntry(log, ekLoginFail, L"User " + User(s, 4) + L" login failed",
+                             L"Workstation: " + s[13]);
                 break;
             default:
                 break;

@@ -6,6 +6,7 @@
 #include <shlobj.h>
 #include <wrl/client.h>
 #include "app/autoruns/AutorunsPage.h"
+#include "core/text/CaseFold.h"
 #include "platform/autoruns/RegistryKeys.h"
 #include "platform/files/TextFileIO.h"
 #include "tests/app/MainWindowFixture.h"
