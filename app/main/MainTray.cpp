@@ -12,9 +12,6 @@ void Twnd_kq_Main::CreateTray() {
     FTrayIcon.SetTrayHint(TEXT(VANTORA_TITLE));
     pmTray.Add(L"Restore", [this] { RestoreAll(); });
     pmTray.AddSeparator();
-    pmTray.Add(L"Machine Journal", [this] { ShowMachineJournal(); });
-    pmTray.Add(L"User Accounts", [this] { ShowUserAccounts(); });
-    pmTray.AddSeparator();
     pmTray.Add(L"Exit", [this] { ExitProgram(); });
     FTrayIcon.TrayMenu = &pmTray;
     FTrayIcon.OnDblClick = [this] { RestoreAll(); };

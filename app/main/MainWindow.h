@@ -160,7 +160,7 @@ public:
     std::uint32_t FCPUCount = 1;
 
     // Where the machine journal and the accounts window read (a test puts its fakes here), and their openers
-    // (the up-time gauge, the start-up label and the tray menu lead to them).
+    // (the up-time gauge and the start-up label lead to them).
     TJournalSources JournalSources;
     void ShowMachineJournal();
     void ShowUserAccounts();
