@@ -5,6 +5,7 @@
 #include "app/journals/JournalWindows.h"
 #include "app/journals/MJWindow.h"
 #include "app/journals/UAWindow.h"
+#include "tests/app/MainWindowFixture.h"
 #include "tests/support/Screenshot.h"
 #include "tests/ui/UiTestUtil.h"
 
@@ -145,4 +146,22 @@ TEST(JournalWindows, UserAccountsWithMemberships) {
     ua.Close();
     PumpUntilIdle();
     EXPECT_EQ(UserAccountsWindow(), nullptr);
+}
+
+TEST(JournalWindows, UptimeGaugeAndStartLabelOpenTheJournal) {
+    TMainWindowFixture fx({}, L"vantora_journal_open_test");
+    std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
+    wnd->JournalSources = FakeSources();
+    ASSERT_TRUE(wnd->TimeGauge.OnDblClick);
+    wnd->TimeGauge.OnDblClick();
+    Twnd_kq_MJ* mj = MachineJournalWindow();
+    ASSERT_NE(mj, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !mj->Loading(); }));
+    EXPECT_EQ(mj->Records().size(), 6u);
+    wnd->lStartup.OnClick();
+    EXPECT_EQ(MachineJournalWindow(), mj); // the open one is shown again
+    mj->Close();
+    PumpUntilIdle();
+    wnd.reset();
+    DrainQuit();
 }
