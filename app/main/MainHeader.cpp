@@ -4,6 +4,7 @@
 #include <cstdio>
 #include "Version.h"
 #include "app/main/MainWindow.h"
+#include "app/journals/JournalWindows.h"
 #include "core/text/FormatDuration.h"
 #include "platform/base/OSName.h"
 #include "platform/base/OSVersionInfo.h"
@@ -53,6 +54,16 @@ void Twnd_kq_Main::CreateHeader() {
     TimeGauge.SetHint(L"Up-time");
     for (TGaugeEx* g : {&PowerGauge, &CPUGauge, &MemGauge, &CPGauge, &MPGauge, &IOPGauge, &TimeGauge})
         g->SetText(L"");
+    TimeGauge.OnDblClick = [this] { ShowMachineJournal(); };
+    lStartup.OnClick = [this] { ShowMachineJournal(); };
+}
+
+void Twnd_kq_Main::ShowMachineJournal() {
+    vantora::ShowMachineJournal(this, JournalSources);
+}
+
+void Twnd_kq_Main::ShowUserAccounts() {
+    vantora::ShowUserAccounts(this, JournalSources);
 }
 
 void Twnd_kq_Main::UpdateStatusLabels() {

@@ -1,4 +1,5 @@
 // The pages of the main window, in tab order: adding a page adds its files and its line here.
+#include "app/autoruns/AutorunsPage.h"
 #include "app/main/MainWindow.h"
 #include "app/network/NetworkPage.h"
 #include "app/performance/CounterChartPage.h"
@@ -28,7 +29,7 @@ void Twnd_kq_Main::CreatePages() {
     auto& processes = static_cast<TProcessesPage&>(add(std::make_unique<TProcessesPage>(*this)));
     add(std::make_unique<TMainPage>(*this, mpSvc, kListPage));
     add(std::make_unique<TMainPage>(*this, mpSes, kRefreshedListPage));
-    add(std::make_unique<TMainPage>(*this, mpStartup, kRefreshedListPage));
+    add(std::make_unique<TAutorunsPage>(*this));
     add(std::make_unique<TNetworkPage>(*this));
     add(std::make_unique<TDiskIOPage>(*this));
     add(std::make_unique<TGPUPage>(*this));

@@ -159,6 +159,7 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
     FTDIFile = ThreadDescFileName(ExecutablePath(), TSystemValues::SessionID(), GetCurrentProcessId());
     CreateOtherMonitors();
     FReputation = std::make_unique<TFileReputation>(FSync.get(), SystemHttpTransportFactory());
+    JournalSources = SystemJournalSources(FArgs.ComputerName);
     CreatePages();
     StartMonitors();
     pc.SetActiveCard(0);

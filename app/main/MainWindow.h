@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "app/main/DebugJournal.h"
+#include "app/journals/JournalSources.h"
 #include "app/main/MainPage.h"
 #include "app/reputation/FileReputation.h"
 #include "core/base/DemandCounter.h"
@@ -131,6 +132,8 @@ public:
     TFileReputation& Reputation() noexcept { return *FReputation; }
     const TProcessListCopy& ProcessList() const noexcept { return FProcessList; }
     bool DebugMode() const noexcept { return FArgs.Debug; }
+    const std::wstring& SettingsFile() const noexcept { return FArgs.SettingsFile; }
+    const std::wstring& ComputerName() const noexcept { return FArgs.ComputerName; }
     // This instance's thread-description file.
     const std::wstring& ThreadDescFile() const noexcept { return FTDIFile; }
     // A value of the window's value set, else of the application's, else the default.
@@ -173,6 +176,12 @@ public:
     bool FDeskExpVisible = false;
     bool FSN = false;
     std::uint32_t FCPUCount = 1;
+
+    // Where the machine journal and the accounts window read (a test puts its fakes here), and their openers
+    // (the up-time gauge and the start-up label lead to them).
+    TJournalSources JournalSources;
+    void ShowMachineJournal();
+    void ShowUserAccounts();
 
     // Disks changed (WM_DEVICECHANGE), after every page was told.
     std::function<void()> OnDisksChanged;

@@ -48,16 +48,7 @@ std::optional<std::wstring> ReadTextFile(const std::wstring& APath) {
     return Decode(CP_ACP, b);
 }
 
-bool WriteAnsiTextFile(const std::wstring& APath, std::wstring_view AText) {
-    std::string bytes;
-    if (!AText.empty()) {
-        const int n = ::WideCharToMultiByte(CP_ACP, 0, AText.data(), static_cast<int>(AText.size()), nullptr,
-                                            0, nullptr, nullptr);
-        if (n <= 0) return false;
-        bytes.resize(n);
-        ::WideCharToMultiByte(CP_ACP, 0, AText.data(), static_cast<int>(AText.size()), bytes.data(), n,
-                              nullptr, nullptr);
-    }
+bool WriteFileAtomically(const std::wstring& APath, std::string_view ABytes) {
     // A name of its own for every write: two writers of one file (threads of this process, or another
     // instance) never write into, or move away, each other's temporary file.
     static std::atomic<unsigned> counter{0};
@@ -69,10 +60,11 @@ bool WriteAnsiTextFile(const std::wstring& APath, std::wstring_view AText) {
                                          FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file) return false;
         DWORD written = 0;
-        const bool ok = (bytes.empty() || (::WriteFile(file.Get(), bytes.data(),
-                                                       static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                                           written == bytes.size())) &&
-                        ::FlushFileBuffers(file.Get());
+        const bool ok =
+            (ABytes.empty() ||
+             (::WriteFile(file.Get(), ABytes.data(), static_cast<DWORD>(ABytes.size()), &written, nullptr) &&
+              written == ABytes.size())) &&
+            ::FlushFileBuffers(file.Get());
         if (!ok) {
             file.Reset();
             ::DeleteFileW(temp.c_str());
@@ -83,6 +75,29 @@ bool WriteAnsiTextFile(const std::wstring& APath, std::wstring_view AText) {
         return true;
     ::DeleteFileW(temp.c_str());
     return false;
+}
+
+bool WriteUtf16TextFile(const std::wstring& APath, std::wstring_view AText) {
+    std::string bytes = "\xFF\xFE";
+    bytes.reserve(2 + AText.size() * 2);
+    for (wchar_t c : AText) {
+        bytes += static_cast<char>(static_cast<unsigned>(c) & 0xFF);
+        bytes += static_cast<char>((static_cast<unsigned>(c) >> 8) & 0xFF);
+    }
+    return WriteFileAtomically(APath, bytes);
+}
+
+bool WriteAnsiTextFile(const std::wstring& APath, std::wstring_view AText) {
+    std::string bytes;
+    if (!AText.empty()) {
+        const int n = ::WideCharToMultiByte(CP_ACP, 0, AText.data(), static_cast<int>(AText.size()), nullptr,
+                                            0, nullptr, nullptr);
+        if (n <= 0) return false;
+        bytes.resize(n);
+        ::WideCharToMultiByte(CP_ACP, 0, AText.data(), static_cast<int>(AText.size()), bytes.data(), n,
+                              nullptr, nullptr);
+    }
+    return WriteFileAtomically(APath, bytes);
 }
 
 } // namespace vantora

@@ -16,5 +16,9 @@ std::optional<std::wstring> ReadTextFile(const std::wstring& APath);
 // one step; false (and APath as it was, no temporary left) when anything fails. Which of two concurrent
 // writes of one file ends up in it is the caller's to order.
 bool WriteAnsiTextFile(const std::wstring& APath, std::wstring_view AText);
+// The same for UTF-16LE text with its byte-order mark (what the registry editor reads).
+bool WriteUtf16TextFile(const std::wstring& APath, std::wstring_view AText);
+// The same write for any bytes.
+bool WriteFileAtomically(const std::wstring& APath, std::string_view ABytes);
 
 } // namespace vantora

@@ -294,8 +294,12 @@ void TTreeList::SetChecked(int ANode, bool AChecked) {
     if (OnChecked) OnChecked(ANode);
 }
 
+bool TTreeList::HasCheckBox(int ANode) const {
+    return CheckBoxes && (!OnHasCheckBox || OnHasCheckBox(ANode));
+}
+
 void TTreeList::ToggleCheck(int ANode) {
-    if (CheckBoxes && FNodes.Valid(ANode)) SetChecked(ANode, !FNodes.Checked(ANode));
+    if (FNodes.Valid(ANode) && HasCheckBox(ANode)) SetChecked(ANode, !FNodes.Checked(ANode));
 }
 
 // Geometry ------------------------------------------------------------------------------------------
@@ -404,7 +408,7 @@ RECT TTreeList::ButtonRect(int ANode) const {
 
 RECT TTreeList::CheckRect(int ANode) const {
     const int row = FNodes.RowOf(ANode);
-    if (row < 0 || !CheckBoxes || !ColumnVisible(MainColumn)) return {};
+    if (row < 0 || !HasCheckBox(ANode) || !ColumnVisible(MainColumn)) return {};
     for (const auto& s : ColumnSpans()) {
         if (s.Column != MainColumn) continue;
         const int size = Scale(13);
@@ -503,7 +507,7 @@ void TTreeList::PaintRow(HDC ADC, int ARow, int AY, const RECT& AClient,
                     if (!FNodes.Expanded(node)) Line(ADC, cx, b.top + 2, cx, b.bottom - 2);
                 }
             }
-            if (CheckBoxes) {
+            if (HasCheckBox(node)) {
                 const int size = Scale(13);
                 RECT b{text.left - Scale(3) - size, mid - size / 2, text.left - Scale(3),
                        mid - size / 2 + size};
@@ -651,7 +655,7 @@ void TTreeList::KeyDown(WPARAM AKey) {
         if (MultiSelect && FNodes.Selected(node)) {
             const bool to = !FNodes.Checked(node);
             for (int n : FNodes.SelectedNodes())
-                SetChecked(n, to);
+                if (HasCheckBox(n)) SetChecked(n, to);
         } else {
             ToggleCheck(node);
         }

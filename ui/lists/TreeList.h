@@ -93,7 +93,9 @@ public:
     int FocusedColumn() const noexcept { return FFocusedColumn; }
     void SetFocusedColumn(int AColumn) { FFocusedColumn = AColumn; }
     bool MultiSelect = false;
+    // Every row has a check box, or those OnHasCheckBox names (the rows keep their indent either way).
     bool CheckBoxes = false;
+    bool HasCheckBox(int ANode) const;
     bool ShowTreeLines = true;
     bool ShowButtons = true;
     bool HorzGridLines() const noexcept { return FHorzGrid; }
@@ -124,6 +126,7 @@ public:
     // After a cell is painted (bars drawn over the cell).
     std::function<void(HDC ADC, int ANode, int AColumn, const RECT& ACell)> OnAfterCellPaint;
     std::function<void(int ANode)> OnChecked;
+    std::function<bool(int ANode)> OnHasCheckBox;
     // A branch opened or closed through the control (mouse, keys, SetExpanded), not through Nodes().
     std::function<void(int ANode, bool AExpanded)> OnExpandedChanged;
     std::function<void(int ANode)> OnFocusChanged;
