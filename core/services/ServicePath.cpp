@@ -20,7 +20,7 @@ std::wstring ReplaceAllNoCase(std::wstring_view AText, std::wstring_view AFrom, 
     return out;
 }
 
-bool IsBlank(wchar_t c) {
+bool IsCommandLineBlank(wchar_t c) {
     return static_cast<unsigned long>(c) <= 0x20;
 }
 
@@ -39,7 +39,7 @@ std::vector<std::wstring> SplitCommandLine(std::wstring_view ACmdLine) {
     std::size_t i = 0;
     const std::size_t n = ACmdLine.size();
     for (;;) {
-        while (i < n && IsBlank(ACmdLine[i]))
+        while (i < n && IsCommandLineBlank(ACmdLine[i]))
             ++i;
         if (i >= n) break;
         std::wstring item;
@@ -56,7 +56,7 @@ std::vector<std::wstring> SplitCommandLine(std::wstring_view ACmdLine) {
                 }
             }
         } else {
-            while (i < n && !IsBlank(ACmdLine[i]))
+            while (i < n && !IsCommandLineBlank(ACmdLine[i]))
                 item += ACmdLine[i++];
         }
         items.push_back(std::move(item));
