@@ -42,7 +42,7 @@ Tdlg_kq_Svc::Tdlg_kq_Svc(TForm* AOwner, const TServiceRecord& ARecord, TSvcListM
     : TLMForm({.ShortName = L"SvcDetDialog",
                .Caption = L"Service Details",
                .Kind = TFormKind::fkDialog,
-               .ClassName = L"Tdlg_kq_Svc"}),
+               .ClassName = L"Qalix.QRN.UI.SvcDetDialog"}),
       imgIcon(this, {.X = 8, .Y = 8, .Width = 44, .Height = 44, .Name = L"imgIcon"}),
       eName(this, {.X = 60, .Y = 12, .Width = 440, .Height = 18, .Name = L"eName"}),
       lProcCompany(this, {.X = 60, .Y = 32, .Width = 440, .Height = 18, .Name = L"lProcCompany"}),

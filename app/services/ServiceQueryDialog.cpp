@@ -7,7 +7,7 @@ Tdlg_kq_SvcQry::Tdlg_kq_SvcQry(TForm* AOwner, const std::wstring& AQuestion, std
     : TLMForm({.ShortName = L"SvcQryDialog",
                .Caption = L"Service",
                .Kind = TFormKind::fkDialog,
-               .ClassName = L"Tdlg_kq_SvcQry"}),
+               .ClassName = L"Qalix.QRN.UI.SvcQryDialog"}),
       lTitle(this, {.Caption = AQuestion, .X = 60, .Y = 12, .Width = 340, .Height = 72, .Name = L"lTitle"}),
       List(this, {.X = 60, .Y = 88, .Width = 340, .Height = 120, .Name = L"List"}),
       pBottom(this, {.Height = 44, .Align = TAlign::alBottom, .Name = L"pBottom"}),

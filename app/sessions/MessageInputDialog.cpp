@@ -7,7 +7,7 @@ Tdlg_kq_SesMsg::Tdlg_kq_SesMsg(TForm* AOwner, const std::wstring& ACaption, cons
     : TLMForm({.ShortName = L"SesMsgDialog",
                .Caption = ACaption,
                .Kind = TFormKind::fkDialog,
-               .ClassName = L"Tdlg_kq_SesMsg"}),
+               .ClassName = L"Qalix.QRN.UI.SesMsgDialog"}),
       lPrompt(this, {.Caption = APrompt, .X = 12, .Y = 12, .Width = 336, .Height = 18, .Name = L"lPrompt"}),
       eText(this, {.X = 12, .Y = 34, .Width = 336, .Height = 22, .Name = L"eText"}, ES_AUTOHSCROLL),
       pBottom(this, {.Height = 44, .Align = TAlign::alBottom, .Name = L"pBottom"}),

@@ -33,6 +33,12 @@ std::wstring ThisComputerName() {
 TSessionsPage::TSessionsPage(Twnd_kq_Main& AMain)
     : TMainPage(AMain, mpSes, {.HasFilter = true, .Refreshable = true}),
       SesList(&Card(), {.Align = TAlign::alClient, .Name = L"SesList"}),
+      SesJouPanel(&Card(), {.Caption = L"Journal",
+                            .Width = 1000,
+                            .Height = 220,
+                            .Align = TAlign::alBottom,
+                            .Name = L"SesJouPanel"}),
+      SesJouList(&SesJouPanel, {.Align = TAlign::alClient, .Name = L"SesJouList"}),
       pSesButtons(&Card(), {.Width = 1000, .Height = 40, .Align = TAlign::alBottom, .Name = L"pSesButtons"}),
       bSendMsg(
           &pSesButtons,
@@ -42,12 +48,7 @@ TSessionsPage::TSessionsPage(Twnd_kq_Main& AMain)
           {.Caption = L"Disconnect", .X = 118, .Y = 7, .Width = 90, .Height = 26, .Name = L"bSesDiscon"}),
       bSesLogoff(&pSesButtons,
                  {.Caption = L"Logoff", .X = 212, .Y = 7, .Width = 90, .Height = 26, .Name = L"bSesLogoff"}),
-      SesJouPanel(&Card(), {.Caption = L"Journal",
-                            .Width = 1000,
-                            .Height = 220,
-                            .Align = TAlign::alBottom,
-                            .Name = L"SesJouPanel"}),
-      SesJouList(&SesJouPanel, {.Align = TAlign::alClient, .Name = L"SesJouList"}), FActions(&AMain) {
+      FActions(&AMain) {
     FSource = CreateSystemTerminalServices();
     FSesType = OwnSessionKinds();
     FCurrentUser = CurrentUserName();

@@ -46,11 +46,12 @@ public:
     void ClearJournal();
     void SaveJournal();
 
+    // Docked from the bottom up: the journal, then the buttons right under the list.
     TTreeList SesList;
-    TPanel pSesButtons;
-    TButton bSendMsg, bSesDiscon, bSesLogoff;
     TTabPanel SesJouPanel;
     TTreeList SesJouList;
+    TPanel pSesButtons;
+    TButton bSendMsg, bSesDiscon, bSesLogoff;
     TActionList FActions;
     TAction *acSesMsg, *acSesDiscon, *acSesLogoff;
     TPopupMenu pmSes, pmJou;
