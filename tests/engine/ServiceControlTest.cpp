@@ -17,9 +17,9 @@ namespace {
 const std::wstring kPrefix = L"VantoraTestSvc";
 
 // The test service installed under kPrefix, the process id and ASuffix.
-class TInstalledService : public test::TInstalledService {
+class TEngineTestService : public test::TInstalledService {
 public:
-    explicit TInstalledService(const std::wstring& ASuffix, const std::wstring& ADependsOn = {})
+    explicit TEngineTestService(const std::wstring& ASuffix, const std::wstring& ADependsOn = {})
         : test::TInstalledService(kPrefix, ASuffix, ADependsOn) {}
 };
 
@@ -49,7 +49,7 @@ struct ServiceControl : testing::Test {
 } // namespace
 
 TEST_F(ServiceControl, InstalledServiceIsListedWithItsConfiguration) {
-    TInstalledService svc(L"Cfg");
+    TEngineTestService svc(L"Cfg");
     ASSERT_TRUE(svc.Installed());
     Pass();
     const TServiceRecord r = FMon.GetRecordByName(svc.Name());
@@ -73,7 +73,7 @@ TEST_F(ServiceControl, InstalledServiceIsListedWithItsConfiguration) {
 }
 
 TEST_F(ServiceControl, StartPauseContinueStopAndDeleteAreSeenWithinOnePass) {
-    TInstalledService svc(L"Life");
+    TEngineTestService svc(L"Life");
     ASSERT_TRUE(svc.Installed());
     Pass();
     ASSERT_EQ(FMon.GetRecordByName(svc.Name()).Status, ssStopped);
@@ -103,11 +103,11 @@ TEST_F(ServiceControl, StartPauseContinueStopAndDeleteAreSeenWithinOnePass) {
 }
 
 TEST_F(ServiceControl, StopAndRestartATreeWithItsDependant) {
-    TInstalledService base(L"Base");
-    TInstalledService dependant(L"Dep", base.Name());
+    TEngineTestService base(L"Base");
+    TEngineTestService dependant(L"Dep", base.Name());
     // A service whose dependency merely starts with the base's name must never be taken for a dependant.
-    TInstalledService lookalike(L"BaseX");
-    TInstalledService lookalikeDependant(L"DepX", lookalike.Name());
+    TEngineTestService lookalike(L"BaseX");
+    TEngineTestService lookalikeDependant(L"DepX", lookalike.Name());
     ASSERT_TRUE(base.Installed() && dependant.Installed() && lookalike.Installed() &&
                 lookalikeDependant.Installed());
 
@@ -147,7 +147,7 @@ TEST_F(ServiceControl, FailuresLeaveTheSystemError) {
         EXPECT_FALSE(op(missing));
         EXPECT_EQ(::GetLastError(), DWORD(ERROR_SERVICE_DOES_NOT_EXIST));
     }
-    TInstalledService svc(L"Err");
+    TEngineTestService svc(L"Err");
     ASSERT_TRUE(svc.Installed());
     EXPECT_FALSE(SvcStop(svc.Name(), true)); // not running
     EXPECT_EQ(::GetLastError(), DWORD(ERROR_SERVICE_NOT_ACTIVE));

@@ -111,8 +111,9 @@ TEST(SessionsPage, ListsSessionsJournalsEventsAndSavesTheJournal) {
     send(seSessionLock, 3);
     send(seSessionUnlock, 3);
     send(seSessionLogon, 1);
-    send(seSessionLogoff, 5);
+    // Gone from the system when its logoff arrives; the page still lists it for the entry.
     fake.FSessions.erase(5);
+    send(seSessionLogoff, 5);
     const std::vector<TSesJournalRecord>& journal = page.Journal();
     ASSERT_EQ(journal.size(), 5u);
     const std::pair<const wchar_t*, const wchar_t*> expected[] = {{L"Session logon", L"TABLET\\carl"},
