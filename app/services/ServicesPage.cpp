@@ -182,6 +182,10 @@ void TServicesPage::WireList() {
         const TServiceRecord* r = RecordOf(ANode);
         return r ? ServiceColumnText(*r, AColumn, HostOf(r->PID), UserLocale()) : std::wstring();
     };
+    SvcList.OnCompare = [this](int A, int B, int AColumn) {
+        const TServiceRecord *a = RecordOf(A), *b = RecordOf(B);
+        return a && b ? CompareServiceColumn(*a, *b, AColumn, HostOf(a->PID), HostOf(b->PID)) : 0;
+    };
     SvcList.OnGetCellStyle = [this](int ANode, int, TCellStyle& AStyle) {
         const TServiceRecord* r = RecordOf(ANode);
         if (!r || SvcList.Nodes().Selected(ANode) || ServiceColorRule(*r) == scrNormal) return;

@@ -112,6 +112,47 @@ std::wstring ServiceColumnText(const TServiceRecord& R, int AColumn, const THost
     }
 }
 
+namespace {
+
+template <typename T> int SvcOrder(T A, T B) {
+    return A < B ? -1 : (B < A ? 1 : 0);
+}
+
+} // namespace
+
+int CompareServiceColumn(const TServiceRecord& A, const TServiceRecord& B, int AColumn,
+                         const THostFacts* AHostA, const THostFacts* AHostB) {
+    auto cpu = [](const TServiceRecord& R, const THostFacts* H) { return R.PID && H ? H->CPUUsage : 0.0; };
+    auto started = [](const TServiceRecord& R, const THostFacts* H) { return R.PID && H ? H->Started : 0.0; };
+    switch (AColumn) {
+    case scPID:
+        return SvcOrder(A.PID, B.PID);
+    case scDisplayName:
+        return CompareTextNoCase(A.DisplayName, B.DisplayName);
+    case scStatus:
+        return CompareTextNoCase(ServiceStatusText(A.Status), ServiceStatusText(B.Status));
+    case scGroup:
+        return CompareTextNoCase(A.Group, B.Group);
+    case scName:
+        return CompareTextNoCase(A.Name, B.Name);
+    case scCPU:
+        return SvcOrder(cpu(A, AHostA), cpu(B, AHostB));
+    case scCommandLine:
+        return CompareTextNoCase(A.CmdLine, B.CmdLine);
+    case scDescription:
+        return CompareTextNoCase(A.VersionInfo.Description, B.VersionInfo.Description);
+    case scCompany:
+        return CompareTextNoCase(A.VersionInfo.CompanyName, B.VersionInfo.CompanyName);
+    case scInstalled:
+        return SvcOrder(A.Installed, B.Installed);
+    case scStarted:
+        return SvcOrder(started(A, AHostA), started(B, AHostB));
+    default:
+        return CompareTextNoCase(ServiceColumnText(A, AColumn, AHostA),
+                                 ServiceColumnText(B, AColumn, AHostB));
+    }
+}
+
 TServiceTypes ServiceFilterTypes(int AItemIndex) {
     switch (AItemIndex) {
     case 1:

@@ -57,6 +57,12 @@ std::wstring ServiceErrorControlName(std::int32_t AErrCtrl);
 std::wstring ServiceColumnText(const TServiceRecord& ARecord, int AColumn, const THostFacts* AHost,
                                const TLocaleFormat& ALocale = InvariantLocale());
 
+// < 0, 0 or > 0: the order of two records by a column, on the records themselves (numbers and times as
+// such, texts without regard to case), without making cell texts: a list of a few hundred services is
+// sorted on every rebuild. AHostA and AHostB are the hosting processes, when known.
+int CompareServiceColumn(const TServiceRecord& A, const TServiceRecord& B, int AColumn,
+                         const THostFacts* AHostA, const THostFacts* AHostB);
+
 // The type filter: "Services", "Drivers", "All".
 inline constexpr const wchar_t* kServiceFilterItems[] = {L"Services", L"Drivers", L"All"};
 // The types an item of the type filter stands for (an index out of range stands for "Services").

@@ -164,3 +164,21 @@ TEST(ServiceCommands, StartupItems) {
         EXPECT_EQ(StartupItemType(item.Tag), item.Tag == -2 ? 2 : item.Tag);
     }
 }
+
+TEST(ServiceColumns, OrderByColumnOnTheRecords) {
+    TServiceRecord a = SvcColumnsRecord(), b = SvcColumnsRecord();
+    a.PID = 9;
+    b.PID = 10;
+    a.DisplayName = L"alpha";
+    b.DisplayName = L"Beta";
+    a.Installed = 45001;
+    b.Installed = 45000;
+    const THostFacts busy{50, 0}, idle{1, 0};
+    EXPECT_LT(CompareServiceColumn(a, b, scPID, nullptr, nullptr), 0); // as numbers, not as "9" > "10"
+    EXPECT_LT(CompareServiceColumn(a, b, scDisplayName, nullptr, nullptr), 0);
+    EXPECT_GT(CompareServiceColumn(a, b, scInstalled, nullptr, nullptr), 0);
+    EXPECT_GT(CompareServiceColumn(a, b, scCPU, &busy, &idle), 0);
+    b.PID = 0; // a stopped service has no CPU, whatever its old host did
+    EXPECT_GT(CompareServiceColumn(a, b, scCPU, &idle, &busy), 0);
+    EXPECT_EQ(CompareServiceColumn(a, a, scStartup, nullptr, nullptr), 0);
+}
