@@ -104,6 +104,15 @@ int wmain() {
         }
         std::sort(tickUs.begin(), tickUs.end());
         const double median = tickUs[tickUs.size() / 2];
+        // The share of the copy of the monitor's records, which every tick takes.
+        std::vector<double> copyUs;
+        for (int round = 0; round < kRounds; ++round) {
+            const double start = SvcNowUs();
+            const std::vector<TServiceRecord> copy = monitor.GetList();
+            copyUs.push_back(SvcNowUs() - start);
+        }
+        std::sort(copyUs.begin(), copyUs.end());
+        std::printf("svclist.copy_us: %.0f\n", copyUs[copyUs.size() / 2]);
         const auto services = static_cast<double>(page.SvcList.Nodes().Count());
         std::printf("svclist.services: %.0f\n", services);
         std::printf("svclist.rebuild_us: %.0f\n", median);

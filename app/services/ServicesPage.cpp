@@ -279,30 +279,27 @@ void TServicesPage::FocusChanged() {
     const TServiceRecord* r = FocusedRecord();
     const bool focused = r != nullptr;
     if (focused != FPanelShown) SvcPanel.SetVisible(FPanelShown = focused);
-    for (TAction* a : {acSvcCtrl, acSvcPC, acSvcRestart, acSvcDel, acSvcStartup, acSvcProps, acSvcMon,
-                       acSvcPEViewer, acSvcVT, acSvcSearch, acOpenLoc})
-        a->SetEnabled(false);
-    miStartup->SetEnabled(false);
-    if (!r) return;
+    const bool shown = FMain.pc.ActiveCard() == Index();
     // Its details are re-read on the next pass when the user moved to it or it changed since; not on every
     // pass, which would query its configuration and read its image file every second.
-    const bool shown = FMain.pc.ActiveCard() == Index();
-    if (shown && FMonitor && !(*r == FRefreshed)) {
+    if (r && shown && FMonitor && !(*r == FRefreshed)) {
         FMonitor->SetServiceRefresh(SvcList.Nodes().Value(SvcList.FocusedNode()));
         FRefreshed = *r;
     }
-    const TServiceCommandState s = ServiceCommandState(*r);
+    // Each state is set once per call: every change repaints the buttons and menu items that show it.
+    const TServiceCommandState s = r ? ServiceCommandState(*r) : TServiceCommandState{};
     const bool idle = !Busy();
-    acSvcCtrl->SetEnabled(idle && s.Control);
-    acSvcPC->SetEnabled(idle && s.PauseResume);
-    acSvcRestart->SetEnabled(idle && s.Restart);
-    acSvcDel->SetEnabled(idle && s.Uninstall);
-    acSvcMon->SetEnabled(s.Monitor);
-    acSvcVT->SetEnabled(ServiceImageExists(r->ImageName));
-    acSvcStartup->SetEnabled(idle && shown);
-    miStartup->SetEnabled(idle && shown);
+    acSvcCtrl->SetEnabled(focused && idle && s.Control);
+    acSvcPC->SetEnabled(focused && idle && s.PauseResume);
+    acSvcRestart->SetEnabled(focused && idle && s.Restart);
+    acSvcDel->SetEnabled(focused && idle && s.Uninstall);
+    acSvcMon->SetEnabled(focused && s.Monitor);
+    acSvcVT->SetEnabled(focused && ServiceImageExists(r->ImageName));
+    acSvcStartup->SetEnabled(focused && idle && shown);
+    miStartup->SetEnabled(focused && idle && shown);
     for (TAction* a : {acSvcProps, acSvcSearch, acOpenLoc, acSvcPEViewer})
-        a->SetEnabled(true);
+        a->SetEnabled(focused);
+    if (!r) return;
     acSvcCtrl->SetCaption(std::wstring(s.ControlCaption));
     acSvcPC->SetCaption(std::wstring(s.PauseCaption));
     for (std::size_t i = 0; i < miStartup->Count(); ++i)

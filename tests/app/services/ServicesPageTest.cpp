@@ -218,6 +218,24 @@ TEST(ServicesPage, ListsControlsAndUninstallsTestServices) {
     wnd->SwitchStyle(true);
     PumpUntilIdle();
     SaveScreenshot(wnd->Handle(), L"services_page_dark");
+    // Both dialogs in the dark style, shown without their modal loops.
+    {
+        Tdlg_kq_SvcQry query(wnd.get(),
+                             L"Do you really want to Stop service\r\n\r\nVantora test Base\r\n\r\nand "
+                             L"other services that depend on it?",
+                             {L"Vantora test Dep"});
+        query.Show();
+        PumpUntilIdle();
+        SaveScreenshot(query.Handle(), L"services_dependants_dialog_dark");
+        Tdlg_kq_Svc details(
+            wnd.get(), PageRecord(page, base.Name()), wnd->ServiceMonitor(),
+            {.SmallImages = &wnd->ilSmall, .LargeImages = &wnd->ilLarge, .Sync = wnd->Synchronizer()});
+        details.RefreshData();
+        details.Show();
+        PumpUntil([&] { return details.lProcCompany.Checked(); });
+        PumpUntilIdle();
+        SaveScreenshot(details.Handle(), L"services_details_dialog_dark");
+    }
     wnd->SwitchStyle(false);
     wnd.reset();
     DrainQuit();
