@@ -1,5 +1,6 @@
 #include "app/sessions/SessionsPage.h"
 #include "app/sessions/MessageInputDialog.h"
+#include "core/processlist/ProcessTextColor.h"
 #include "core/sessions/SessionTexts.h"
 #include "core/text/CaseFold.h"
 #include "platform/base/ErrorText.h"
@@ -77,10 +78,12 @@ void TSessionsPage::CreateLists() {
         const std::uint32_t i = SesList.Nodes().Value(ANode);
         if (i >= FSessions.size() || SesList.Nodes().Selected(ANode)) return;
         const TSessionRecord& r = FSessions[i];
+        // The colours of the process list: the program's own user blue, the others grey unless active.
         if (SameTextNoCase(r.Username, FCurrentUser))
-            AStyle.Text = TTheme::Instance().Dark() ? RGB(0xA6, 0xCA, 0xF0) : RGB(0, 0, 0xFF);
+            AStyle.Text =
+                static_cast<COLORREF>(TTheme::Instance().Dark() ? kUserTextColorDark : kUserTextColorLight);
         else if (r.State != wsActive)
-            AStyle.Text = RGB(0x80, 0x80, 0x80);
+            AStyle.Text = static_cast<COLORREF>(kSystemTextColor);
     };
     SesList.OnFocusChanged = [this](int) { FocusChanged(); };
 
