@@ -49,7 +49,8 @@ TEST(MainPages, AFakePageIsShownHiddenRefreshedAndTicked) {
     test::TMainWindowFixture fx({}, L"vantora_mainpage_test");
     std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
     auto owned = std::make_unique<TRecordingPage>(
-        *wnd, mpSes, TPageTraits{.HasFilter = true, .Refreshable = true, .Ticks = ptProcesses | ptServices});
+        *wnd, mpStartup,
+        TPageTraits{.HasFilter = true, .Refreshable = true, .Ticks = ptProcesses | ptServices});
     TRecordingPage& page = *owned;
     wnd->ReplacePage(std::move(owned));
     bool started = false;
@@ -60,7 +61,7 @@ TEST(MainPages, AFakePageIsShownHiddenRefreshedAndTicked) {
     // Ticks reach it whether it shows or not.
     ASSERT_TRUE(test::PumpUntil([&] { return page.ProcessTicks >= 2 && page.ServiceTicks >= 1; }, 15000));
 
-    wnd->FTabs[mpSes]->Click();
+    wnd->FTabs[mpStartup]->Click();
     EXPECT_EQ(page.Events, std::vector<std::wstring>{L"shown"});
     EXPECT_TRUE(wnd->eFilter.Visible());
     EXPECT_TRUE(wnd->bRefresh.Visible());
@@ -80,7 +81,7 @@ TEST(MainPages, AFakePageIsShownHiddenRefreshedAndTicked) {
     wnd->FTabs[mpProc]->Click();
     EXPECT_EQ(page.Events, (std::vector<std::wstring>{L"shown", L"hidden"}));
     EXPECT_EQ(wnd->eFilter.Text(), L"");
-    wnd->FTabs[mpSes]->Click();
+    wnd->FTabs[mpStartup]->Click();
     EXPECT_EQ(wnd->eFilter.Text(), L"winlogon");
 
     // Ctrl+Tab and Ctrl+Shift+Tab: the neighbours with a visible tab, round the ends; the hidden journal
