@@ -1,7 +1,8 @@
 // Start-up and idle cost of the program: the time from process start to the end of the first process
 // monitor tick the main window handled (its caption then carries the date and time), and its own CPU use
 // and private bytes after 30 s of idling at the default interval. An argument names another build of the
-// program to measure the same way (an earlier build, for a comparison within one run).
+// program to measure the same way (an earlier build, for a comparison within one run). Then the same CPU
+// figure with the Services page shown, whose list is rebuilt on every pass of the service monitor.
 #include <windows.h>
 #include <algorithm>
 #include <cstdint>
@@ -46,6 +47,38 @@ TFigures ReadFigures(DWORD APid) {
     return f;
 }
 
+BOOL CALLBACK FindServicesTab(HWND AWnd, LPARAM AFound) {
+    wchar_t text[64] = {};
+    GetWindowTextW(AWnd, text, 64);
+    if (std::wcsncmp(text, L"Services", 8) != 0) return TRUE;
+    *reinterpret_cast<HWND*>(AFound) = AWnd;
+    return FALSE;
+}
+
+// Clicks the page tab "Services (n)" of the program's main window as the user would.
+bool ShowServicesPage(HWND AMain) {
+    HWND tab = nullptr;
+    EnumChildWindows(AMain, FindServicesTab, reinterpret_cast<LPARAM>(&tab));
+    if (!tab) return false;
+    PostMessageW(tab, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageW(tab, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    return true;
+}
+
+// The program's CPU use over AMs, in percent of one processor.
+double IdleCpuPercent(DWORD APid, DWORD AMs, TFigures* AAfter = nullptr) {
+    LARGE_INTEGER freq, start, now;
+    QueryPerformanceFrequency(&freq);
+    const std::uint64_t cpu0 = ReadFigures(APid).Cpu100ns;
+    QueryPerformanceCounter(&start);
+    Sleep(AMs);
+    const TFigures after = ReadFigures(APid);
+    QueryPerformanceCounter(&now);
+    if (AAfter) *AAfter = after;
+    const double wallMs = (now.QuadPart - start.QuadPart) * 1000.0 / freq.QuadPart;
+    return (after.Cpu100ns - cpu0) / 10000.0 / wallMs * 100.0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -77,14 +110,15 @@ int wmain(int argc, wchar_t** argv) {
     }
     std::printf("startup.first_tick_ms: %.0f\n", firstTickMs);
 
-    const std::uint64_t cpu0 = ReadFigures(pi.dwProcessId).Cpu100ns;
-    QueryPerformanceCounter(&start);
-    Sleep(30000);
-    const TFigures after = ReadFigures(pi.dwProcessId);
-    QueryPerformanceCounter(&now);
-    const double wallMs = (now.QuadPart - start.QuadPart) * 1000.0 / freq.QuadPart;
-    std::printf("idle.cpu_percent_1s: %.2f\n", (after.Cpu100ns - cpu0) / 10000.0 / wallMs * 100.0);
+    TFigures after;
+    std::printf("idle.cpu_percent_1s: %.2f\n", IdleCpuPercent(pi.dwProcessId, 30000, &after));
     std::printf("idle.private_mb: %.1f\n", after.PrivateBytes / 1048576.0);
+    if (HWND main = FindWindowW(L"Qalix.QRN.UI.MainWindow", nullptr); main && ShowServicesPage(main)) {
+        Sleep(3000); // the first rebuilds of the page, which read every service's details once
+        std::printf("idle.cpu_percent_1s.services: %.2f\n", IdleCpuPercent(pi.dwProcessId, 30000));
+    } else {
+        std::printf("startup.error: no Services tab found\n");
+    }
     DWORD code = 0;
     GetExitCodeProcess(pi.hProcess, &code);
     if (code != STILL_ACTIVE) std::printf("startup.error: the program ended with %lu\n", code);

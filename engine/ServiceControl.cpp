@@ -93,6 +93,22 @@ bool SvcUninstall(const std::wstring& AName) {
     return true;
 }
 
+bool SetServiceStartType(const std::wstring& AName, std::uint32_t AStartType, bool ADelayed) {
+    TKeepLastError error;
+    TServiceHandle manager = OpenServiceManager(SC_MANAGER_CONNECT);
+    if (!manager) return error.Fail();
+    TServiceHandle service = OpenServiceByName(manager.Get(), AName, SERVICE_CHANGE_CONFIG);
+    if (!service) return error.Fail();
+    if (!::ChangeServiceConfigW(service.Get(), SERVICE_NO_CHANGE, AStartType, SERVICE_NO_CHANGE, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr))
+        return error.Fail();
+    // Every choice but the delayed one clears the flag, so that "Automatic" undoes a delayed start.
+    SERVICE_DELAYED_AUTO_START_INFO delayed{ADelayed ? TRUE : FALSE};
+    if (!::ChangeServiceConfig2W(service.Get(), SERVICE_CONFIG_DELAYED_AUTO_START_INFO, &delayed))
+        return error.Fail();
+    return true;
+}
+
 std::vector<std::wstring> SvcCollectDependants(const std::wstring& AName, bool AOnlyRunning,
                                                bool AUseDisplayNames) {
     TServiceHandle manager = OpenServiceManager(GENERIC_READ);

@@ -3,6 +3,7 @@
 // opens the service manager and the service by its service name and closes both before it returns. On failure
 // the system's last error is left for the caller's message; a wait that ends without the awaited state leaves
 // ERROR_SERVICE_REQUEST_TIMEOUT. Every wait is bounded (ServiceWaitLimitMs).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ bool SvcPause(const std::wstring& AName, bool AWait);
 bool SvcContinue(const std::wstring& AName, bool AWait);
 // Marks the service for deletion.
 bool SvcUninstall(const std::wstring& AName);
+// Sets the start type (0 boot ... 4 disabled) and the delayed automatic start, which every other choice
+// clears. Nothing else of the configuration changes.
+bool SetServiceStartType(const std::wstring& AName, std::uint32_t AStartType, bool ADelayed);
 
 // The services that depend on AName, directly or through others, found by exact service name, in an order
 // that is safe for stopping (every service after those that depend on it). With AOnlyRunning, a dependant

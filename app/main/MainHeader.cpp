@@ -10,6 +10,7 @@
 #include "platform/base/OSVersionInfo.h"
 #include "platform/performance/SystemValues.h"
 #include "platform/process/Token.h"
+#include "platform/sessions/TerminalServices.h"
 #include "platform/text/LocalTime.h"
 #include "platform/text/UserLocale.h"
 
@@ -75,7 +76,7 @@ void Twnd_kq_Main::UpdateStatusLabels() {
     const TOSVersionNumbers& v = OperatingSystemVersion();
     wchar_t text[512];
     std::swprintf(text, 512, L"Version: %u.%u.%u    User: %ls\r\nSession: %ls", v.Major, v.Minor, v.Build,
-                  CurrentUserName().c_str(), GetSystemMetrics(SM_REMOTESESSION) ? L"Terminal" : L"Local");
+                  CurrentUserName().c_str(), OwnSessionKinds().c_str());
     std::wstring hint = text;
     if (!FCurrentAddress.empty()) hint += L" (" + FCurrentAddress + L")";
     lOS.SetHint(hint);

@@ -5,6 +5,8 @@
 #include "app/performance/CounterChartPage.h"
 #include "app/performance/PerformancePage.h"
 #include "app/processes/ProcessesPage.h"
+#include "app/services/ServicesPage.h"
+#include "app/sessions/SessionsPage.h"
 #include <stdexcept>
 
 namespace vantora {
@@ -12,8 +14,6 @@ namespace vantora {
 namespace {
 
 // Pages whose work has not come yet: the frame keeps their filter text and their "Refresh".
-constexpr TPageTraits kListPage{.HasFilter = true};
-constexpr TPageTraits kRefreshedListPage{.HasFilter = true, .Refreshable = true};
 constexpr TPageTraits kRefreshedPage{.Refreshable = true};
 constexpr TPageTraits kPlainPage{};
 
@@ -27,8 +27,8 @@ void Twnd_kq_Main::CreatePages() {
         return *FPages.back();
     };
     auto& processes = static_cast<TProcessesPage&>(add(std::make_unique<TProcessesPage>(*this)));
-    add(std::make_unique<TMainPage>(*this, mpSvc, kListPage));
-    add(std::make_unique<TMainPage>(*this, mpSes, kRefreshedListPage));
+    add(std::make_unique<TServicesPage>(*this));
+    add(std::make_unique<TSessionsPage>(*this));
     add(std::make_unique<TAutorunsPage>(*this));
     add(std::make_unique<TNetworkPage>(*this));
     add(std::make_unique<TDiskIOPage>(*this));

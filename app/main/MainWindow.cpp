@@ -391,6 +391,10 @@ LRESULT Twnd_kq_Main::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     case WM_HOTKEY:
         HotKey(static_cast<int>(AWParam));
         return 0;
+    case WM_WTSSESSION_CHANGE:
+        if (OnSessionChange)
+            OnSessionChange(static_cast<std::uint32_t>(AWParam), static_cast<std::uint32_t>(ALParam));
+        return 0;
     default:
         break;
     }

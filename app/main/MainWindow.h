@@ -182,7 +182,8 @@ public:
     TJournalSources JournalSources;
     void ShowMachineJournal();
     void ShowUserAccounts();
-
+    // A session change the system reported (WM_WTSSESSION_CHANGE: the event code and the session id).
+    std::function<void(std::uint32_t AEvent, std::uint32_t ASessionID)> OnSessionChange;
     // Disks changed (WM_DEVICECHANGE), after every page was told.
     std::function<void()> OnDisksChanged;
     // The global hot keys' actions with the window under the mouse cursor and its process: 1 opens the

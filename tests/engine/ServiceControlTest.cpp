@@ -4,6 +4,7 @@
 #include "engine/ServiceControl.h"
 #include "engine/SvcListMon.h"
 #include "platform/services/ServiceManager.h"
+#include "tests/support/InstalledService.h"
 #include "tests/support/TestSynchronizer.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -15,72 +16,16 @@ namespace {
 
 const std::wstring kPrefix = L"VantoraTestSvc";
 
-std::wstring TestServiceExe() {
-    wchar_t path[MAX_PATH] = {};
-    const DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring dir(path, n);
-    return dir.substr(0, dir.find_last_of(L"\\/") + 1) + L"vantora_testsvc.exe";
-}
-
-// Stops and deletes a service of ours; used at the end of every test and for leftovers of a crashed run.
-void RemoveService(SC_HANDLE AManager, const std::wstring& AName) {
-    TServiceHandle s = OpenServiceByName(AManager, AName, SERVICE_STOP | SERVICE_QUERY_STATUS | DELETE);
-    if (!s) return;
-    SERVICE_STATUS status{};
-    if (::ControlService(s.Get(), SERVICE_CONTROL_STOP, &status))
-        test::Eventually([&] {
-            auto st = QueryServiceState(s.Get());
-            return !st || st->dwCurrentState == SERVICE_STOPPED;
-        });
-    ::DeleteService(s.Get());
-}
-
-// Whether the service manager still lists the service (a deleted one goes once its process has ended).
-bool Listed(const std::wstring& AName) {
-    TServiceHandle manager = OpenServiceManager(SC_MANAGER_ENUMERATE_SERVICE);
-    const auto all = EnumerateServices(manager.Get(), SERVICE_WIN32);
-    return all && std::any_of(all->begin(), all->end(), [&](const auto& e) { return e.Name == AName; });
-}
-
-// Installs the test service under a unique name and always deletes it again, also when the test fails.
-class TInstalledService {
+// The test service installed under kPrefix, the process id and ASuffix.
+class TEngineTestService : public test::TInstalledService {
 public:
-    TInstalledService(const std::wstring& ASuffix, const std::wstring& ADependsOn = {}) {
-        FName = kPrefix + std::to_wstring(::GetCurrentProcessId()) + L"_" + ASuffix;
-        TServiceHandle manager = OpenServiceManager(SC_MANAGER_ALL_ACCESS);
-        const std::wstring cmdLine = L"\"" + TestServiceExe() + L"\" -service";
-        std::wstring deps = ADependsOn;
-        deps.append(2, L'\0');
-        TServiceHandle s(::CreateServiceW(manager.Get(), FName.c_str(), (L"Vantora test " + ASuffix).c_str(),
-                                          SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START,
-                                          SERVICE_ERROR_NORMAL, cmdLine.c_str(), nullptr, nullptr,
-                                          ADependsOn.empty() ? nullptr : deps.c_str(), nullptr, nullptr));
-        if (!s) return;
-        std::wstring text = L"Test service " + ASuffix + L" of the Vantora tests";
-        SERVICE_DESCRIPTIONW description{text.data()};
-        ::ChangeServiceConfig2W(s.Get(), SERVICE_CONFIG_DESCRIPTION, &description);
-        FInstalled = true;
-    }
-    ~TInstalledService() {
-        TServiceHandle manager = OpenServiceManager(SC_MANAGER_ALL_ACCESS);
-        RemoveService(manager.Get(), FName);
-    }
-    const std::wstring& Name() const { return FName; }
-    bool Installed() const { return FInstalled; }
-
-private:
-    std::wstring FName;
-    bool FInstalled = false;
+    explicit TEngineTestService(const std::wstring& ASuffix, const std::wstring& ADependsOn = {})
+        : test::TInstalledService(kPrefix, ASuffix, ADependsOn) {}
 };
 
 // The monitor in auto-suspend mode: every Pass() is one pass of its thread, finished with OnInterval.
 struct ServiceControl : testing::Test {
-    static void SetUpTestSuite() {
-        TServiceHandle manager = OpenServiceManager(SC_MANAGER_ALL_ACCESS);
-        if (auto all = EnumerateServices(manager.Get(), SERVICE_WIN32))
-            for (const auto& e : *all)
-                if (e.Name.starts_with(kPrefix)) RemoveService(manager.Get(), e.Name);
-    }
+    static void SetUpTestSuite() { test::RemoveServicesOf(kPrefix); }
 
     test::TDirectSynchronizer FSync;
     TSvcListMonThread FMon{&FSync};
@@ -104,7 +49,7 @@ struct ServiceControl : testing::Test {
 } // namespace
 
 TEST_F(ServiceControl, InstalledServiceIsListedWithItsConfiguration) {
-    TInstalledService svc(L"Cfg");
+    TEngineTestService svc(L"Cfg");
     ASSERT_TRUE(svc.Installed());
     Pass();
     const TServiceRecord r = FMon.GetRecordByName(svc.Name());
@@ -115,8 +60,8 @@ TEST_F(ServiceControl, InstalledServiceIsListedWithItsConfiguration) {
     EXPECT_EQ(r.StartUp, SERVICE_DEMAND_START);
     EXPECT_EQ(r.Status, ssStopped);
     EXPECT_EQ(r.PID, 0u);
-    EXPECT_EQ(r.CmdLine, L"\"" + TestServiceExe() + L"\" -service");
-    EXPECT_TRUE(r.ImageName == TestServiceExe()) << "image " << testing::PrintToString(r.ImageName);
+    EXPECT_EQ(r.CmdLine, L"\"" + test::TestServiceExe() + L"\" -service");
+    EXPECT_TRUE(r.ImageName == test::TestServiceExe()) << "image " << testing::PrintToString(r.ImageName);
     EXPECT_GT(r.Size, 0);
     EXPECT_EQ(r.VersionInfo.Description, L"Vantora test service");
     EXPECT_EQ(r.VersionInfo.CompanyName, L"Vantora Test Makers");
@@ -128,7 +73,7 @@ TEST_F(ServiceControl, InstalledServiceIsListedWithItsConfiguration) {
 }
 
 TEST_F(ServiceControl, StartPauseContinueStopAndDeleteAreSeenWithinOnePass) {
-    TInstalledService svc(L"Life");
+    TEngineTestService svc(L"Life");
     ASSERT_TRUE(svc.Installed());
     Pass();
     ASSERT_EQ(FMon.GetRecordByName(svc.Name()).Status, ssStopped);
@@ -152,17 +97,17 @@ TEST_F(ServiceControl, StartPauseContinueStopAndDeleteAreSeenWithinOnePass) {
 
     EXPECT_TRUE(SvcUninstall(svc.Name()));
     // The manager removes it once the service's process has ended, which a loaded machine takes a while for.
-    ASSERT_TRUE(test::Eventually([&] { return !Listed(svc.Name()); }));
+    ASSERT_TRUE(test::Eventually([&] { return !test::ServiceListed(svc.Name()); }));
     Pass();
     EXPECT_EQ(FMon.GetRecordByName(svc.Name()).Name, L"");
 }
 
 TEST_F(ServiceControl, StopAndRestartATreeWithItsDependant) {
-    TInstalledService base(L"Base");
-    TInstalledService dependant(L"Dep", base.Name());
+    TEngineTestService base(L"Base");
+    TEngineTestService dependant(L"Dep", base.Name());
     // A service whose dependency merely starts with the base's name must never be taken for a dependant.
-    TInstalledService lookalike(L"BaseX");
-    TInstalledService lookalikeDependant(L"DepX", lookalike.Name());
+    TEngineTestService lookalike(L"BaseX");
+    TEngineTestService lookalikeDependant(L"DepX", lookalike.Name());
     ASSERT_TRUE(base.Installed() && dependant.Installed() && lookalike.Installed() &&
                 lookalikeDependant.Installed());
 
@@ -202,7 +147,7 @@ TEST_F(ServiceControl, FailuresLeaveTheSystemError) {
         EXPECT_FALSE(op(missing));
         EXPECT_EQ(::GetLastError(), DWORD(ERROR_SERVICE_DOES_NOT_EXIST));
     }
-    TInstalledService svc(L"Err");
+    TEngineTestService svc(L"Err");
     ASSERT_TRUE(svc.Installed());
     EXPECT_FALSE(SvcStop(svc.Name(), true)); // not running
     EXPECT_EQ(::GetLastError(), DWORD(ERROR_SERVICE_NOT_ACTIVE));

@@ -11,8 +11,9 @@ namespace vantora::test {
 
 using TCsvRows = std::vector<std::vector<std::wstring>>;
 
-// The records of the text; nothing when a quote is left open or stray text follows a closing quote.
-inline std::optional<TCsvRows> ParseCsv(std::wstring_view AText) {
+// The records of the text; nothing when a quote is left open or stray text follows a closing quote. Fields
+// are separated by ADelimiter (the session journal uses ";").
+inline std::optional<TCsvRows> ParseCsv(std::wstring_view AText, wchar_t ADelimiter = L',') {
     TCsvRows rows;
     std::vector<std::wstring> record;
     std::wstring field;
@@ -33,7 +34,7 @@ inline std::optional<TCsvRows> ParseCsv(std::wstring_view AText) {
                 quoted = false;
         } else if (c == L'"' && field.empty() && !wasQuoted) {
             quoted = wasQuoted = true;
-        } else if (c == L',') {
+        } else if (c == ADelimiter) {
             endField();
         } else if (c == L'\r' || c == L'\n') {
             if (c == L'\r' && i + 1 < AText.size() && AText[i + 1] == L'\n') ++i;
@@ -55,10 +56,10 @@ inline std::optional<TCsvRows> ParseCsv(std::wstring_view AText) {
 }
 
 // A file's bytes after its UTF-8 byte-order mark, parsed; nothing without the mark.
-inline std::optional<TCsvRows> ParseCsvFile(std::string_view ABytes) {
+inline std::optional<TCsvRows> ParseCsvFile(std::string_view ABytes, wchar_t ADelimiter = L',') {
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
     if (!ABytes.starts_with(kBom)) return std::nullopt;
-    return ParseCsv(WideFromUtf8(ABytes.substr(kBom.size())));
+    return ParseCsv(WideFromUtf8(ABytes.substr(kBom.size())), ADelimiter);
 }
 
 } // namespace vantora::test

@@ -51,7 +51,8 @@ TEST(MainPages, AFakePageIsShownHiddenRefreshedAndTicked) {
     test::TMainWindowFixture fx({}, L"vantora_mainpage_test");
     std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
     auto owned = std::make_unique<TRecordingPage>(
-        *wnd, mpSes, TPageTraits{.HasFilter = true, .Refreshable = true, .Ticks = ptProcesses | ptServices});
+        *wnd, mpSys,
+        TPageTraits{.HasFilter = true, .Refreshable = true, .Ticks = ptProcesses | ptServices});
     TRecordingPage& page = *owned;
     wnd->ReplacePage(std::move(owned));
     bool started = false;
@@ -62,7 +63,7 @@ TEST(MainPages, AFakePageIsShownHiddenRefreshedAndTicked) {
     // Ticks reach it whether it shows or not.
     ASSERT_TRUE(test::PumpUntil([&] { return page.ProcessTicks >= 2 && page.ServiceTicks >= 1; }, 15000));
 
-    wnd->FTabs[mpSes]->Click();
+    wnd->FTabs[mpSys]->Click();
     EXPECT_EQ(page.Events, std::vector<std::wstring>{L"shown"});
     EXPECT_TRUE(wnd->eFilter.Visible());
     EXPECT_TRUE(wnd->bRefresh.Visible());
@@ -82,7 +83,7 @@ TEST(MainPages, AFakePageIsShownHiddenRefreshedAndTicked) {
     wnd->FTabs[mpProc]->Click();
     EXPECT_EQ(page.Events, (std::vector<std::wstring>{L"shown", L"hidden"}));
     EXPECT_EQ(wnd->eFilter.Text(), L"");
-    wnd->FTabs[mpSes]->Click();
+    wnd->FTabs[mpSys]->Click();
     EXPECT_EQ(wnd->eFilter.Text(), L"winlogon");
 
     // Ctrl+Tab and Ctrl+Shift+Tab: the neighbours with a visible tab, round the ends; the hidden journal
@@ -102,7 +103,7 @@ TEST(MainPages, AFakePageIsShownHiddenRefreshedAndTicked) {
     constexpr auto idle = Twnd_kq_Main::kIdleMonitorInterval;
     wnd->SelectPage(mpProc);
     EXPECT_EQ(paces(), std::pair(idle, idle));
-    wnd->SelectPage(mpSes);
+    wnd->SelectPage(mpSys);
     EXPECT_EQ(paces(), std::pair(1000u, idle));
     {
         auto held = wnd->DemandMonitors(ptServices | ptConnections);
