@@ -10,6 +10,8 @@ void RegisterAppSettings(TLayoutManagerValues& AValues) {
     AValues.AddItem(L"HideOnClose", false);
     AValues.AddItem(L"RefreshInterval", kDefaultRefreshInterval);
     AValues.AddItem(L"MUSOnline", true);
+    // Where the update check reads the latest version; empty: nothing is contacted.
+    AValues.AddItem(L"UpdateCheckURL", std::wstring());
 }
 
 bool ValidateRefreshInterval(TLayoutManagerValues& AValues) {
@@ -40,6 +42,7 @@ void RegisterMainSettings(TLayoutManagerValues& AValues, const TMainSettingsDefa
     AValues.AddItem(L"SampleFilename", ADefaults.ComputerName + L".csv");
     AValues.AddItem(L"SampleDayFile", true);
     AValues.AddItem(L"SampleProcFilter", std::wstring());
+    AValues.AddItem(L"SnapshotFolder", std::wstring()); // empty: the user's Pictures folder
 }
 
 bool SettingBool(const TLayoutManagerValues& AValues, std::wstring_view AName, bool ADefault) {

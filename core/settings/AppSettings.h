@@ -14,7 +14,8 @@ inline constexpr std::int64_t kMaxRefreshInterval = 10000;
 // The fixed cipher key the API key is registered with.
 inline constexpr std::wstring_view kVTApiKeyCipherKey = L"Qx7#vR2!pL9m";
 
-// Registers the application keys (DarkMode, StartMin, HideOnMin, HideOnClose, RefreshInterval, MUSOnline);
+// Registers the application keys (DarkMode, StartMin, HideOnMin, HideOnClose, RefreshInterval, MUSOnline,
+// UpdateCheckURL);
 // a key that exists keeps its value.
 void RegisterAppSettings(TLayoutManagerValues& AValues);
 

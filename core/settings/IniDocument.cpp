@@ -6,14 +6,14 @@ namespace vantora {
 
 namespace {
 
-bool IsBlank(wchar_t c) noexcept {
+bool IsIniBlank(wchar_t c) noexcept {
     return c == L' ' || c == L'\t';
 }
 
 std::wstring_view Trim(std::wstring_view s) noexcept {
-    while (!s.empty() && IsBlank(s.front()))
+    while (!s.empty() && IsIniBlank(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
+    while (!s.empty() && IsIniBlank(s.back()))
         s.remove_suffix(1);
     return s;
 }
@@ -36,7 +36,7 @@ std::wstring_view Unquote(std::wstring_view v) noexcept {
 
 std::wstring EntryText(std::wstring_view name, std::wstring_view value) {
     const bool quote =
-        !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
+        !value.empty() && (IsIniBlank(value.front()) || IsIniBlank(value.back()) ||
                            (value.size() >= 2 && value.front() == L'"' && value.back() == L'"'));
     std::wstring text(name);
     text += L'=';
