@@ -12,14 +12,12 @@ TSaveFileHook& SaveFileHook() {
     return hook;
 }
 
-} // namespace
-
-void SetSaveFileHook(TSaveFileHook AHook) {
-    SaveFileHook() = std::move(AHook);
+TSaveFileHook& OpenFileHook() {
+    static TSaveFileHook hook;
+    return hook;
 }
 
-std::optional<std::wstring> AskSaveFileName(HWND AOwner, const TSaveFileQuery& AQuery) {
-    if (SaveFileHook()) return SaveFileHook()(AQuery);
+std::optional<std::wstring> AskFileName(HWND AOwner, const TSaveFileQuery& AQuery, bool ASave) {
     // The dialog reads the filter as NUL-separated strings ending in two NULs.
     std::wstring filter = AQuery.Filter;
     std::replace(filter.begin(), filter.end(), L'|', L'\0');
@@ -35,9 +33,30 @@ std::optional<std::wstring> AskSaveFileName(HWND AOwner, const TSaveFileQuery& A
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.lpstrTitle = AQuery.Title.empty() ? nullptr : AQuery.Title.c_str();
     ofn.lpstrDefExt = AQuery.DefaultExt.empty() ? nullptr : AQuery.DefaultExt.c_str();
-    ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+    ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
+                (ASave ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    if (!(ASave ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn))) return std::nullopt;
     return std::wstring(file.data());
+}
+
+} // namespace
+
+void SetSaveFileHook(TSaveFileHook AHook) {
+    SaveFileHook() = std::move(AHook);
+}
+
+void SetOpenFileHook(TSaveFileHook AHook) {
+    OpenFileHook() = std::move(AHook);
+}
+
+std::optional<std::wstring> AskSaveFileName(HWND AOwner, const TSaveFileQuery& AQuery) {
+    if (SaveFileHook()) return SaveFileHook()(AQuery);
+    return AskFileName(AOwner, AQuery, true);
+}
+
+std::optional<std::wstring> AskOpenFileName(HWND AOwner, const TSaveFileQuery& AQuery) {
+    if (OpenFileHook()) return OpenFileHook()(AQuery);
+    return AskFileName(AOwner, AQuery, false);
 }
 
 } // namespace vantora
