@@ -48,6 +48,16 @@ TInternetHandle OpenSession(bool ALoopback) {
 
 THttpResponse TWinHttpTransport::Post(std::wstring_view AUrl, std::string_view AContentType,
                                       std::string_view ABody) {
+    return Send(L"POST", AUrl, AContentType, ABody, static_cast<std::size_t>(-1));
+}
+
+THttpResponse TWinHttpTransport::Get(std::wstring_view AUrl, std::size_t AMaxBytes) {
+    return Send(L"GET", AUrl, {}, {}, AMaxBytes);
+}
+
+THttpResponse TWinHttpTransport::Send(const wchar_t* AVerb, std::wstring_view AUrl,
+                                      std::string_view AContentType, std::string_view ABody,
+                                      std::size_t AMaxBytes) {
     const std::wstring url(AUrl);
     URL_COMPONENTS parts{sizeof parts};
     parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
@@ -66,17 +76,21 @@ THttpResponse TWinHttpTransport::Post(std::wstring_view AUrl, std::string_view A
     const TInternetHandle connection(::WinHttpConnect(session.Get(), host.c_str(), parts.nPort, 0));
     if (!connection) return Failure();
     const TInternetHandle request(::WinHttpOpenRequest(
-        connection.Get(), L"POST", path.c_str(), nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+        connection.Get(), AVerb, path.c_str(), nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
         parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0));
     if (!request) return Failure();
 
-    std::wstring headers = L"Content-Type: ";
-    headers.append(AContentType.begin(), AContentType.end());
-    headers += L"\r\n";
+    std::wstring headers;
+    if (!AContentType.empty()) {
+        headers = L"Content-Type: ";
+        headers.append(AContentType.begin(), AContentType.end());
+        headers += L"\r\n";
+    }
     if (ABody.size() > MAXDWORD) return Failure(ERROR_INVALID_PARAMETER);
     const auto length = static_cast<DWORD>(ABody.size());
-    if (!::WinHttpSendRequest(request.Get(), headers.c_str(), static_cast<DWORD>(headers.size()),
-                              const_cast<char*>(ABody.data()), length, length, 0) ||
+    if (!::WinHttpSendRequest(
+            request.Get(), headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
+            static_cast<DWORD>(headers.size()), const_cast<char*>(ABody.data()), length, length, 0) ||
         !::WinHttpReceiveResponse(request.Get(), nullptr))
         return Failure();
 
@@ -90,6 +104,7 @@ THttpResponse TWinHttpTransport::Post(std::wstring_view AUrl, std::string_view A
         if (!::WinHttpQueryDataAvailable(request.Get(), &available)) return Failure();
         if (!available) break;
         const std::size_t at = response.Body.size();
+        if (available > AMaxBytes - at) return Failure(ERROR_INSUFFICIENT_BUFFER);
         response.Body.resize(at + available);
         DWORD read = 0;
         if (!::WinHttpReadData(request.Get(), response.Body.data() + at, available, &read)) return Failure();
