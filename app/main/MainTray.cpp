@@ -10,9 +10,7 @@ namespace vantora {
 void Twnd_kq_Main::CreateTray() {
     FTrayIcon.SetIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)));
     FTrayIcon.SetTrayHint(TEXT(VANTORA_TITLE));
-    pmTray.Add(L"Restore", [this] { RestoreAll(); });
-    pmTray.AddSeparator();
-    pmTray.Add(L"Exit", [this] { ExitProgram(); });
+    CreateMenus();
     FTrayIcon.TrayMenu = &pmTray;
     FTrayIcon.OnDblClick = [this] { RestoreAll(); };
 }

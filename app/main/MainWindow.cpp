@@ -2,6 +2,7 @@
 #include <cstdio>
 #include "Version.h"
 #include "core/process/ThreadTexts.h"
+#include "core/preferences/PreferenceKeys.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/ShortCut.h"
 #include "engine/VirusTotalClient.h"
@@ -13,6 +14,8 @@
 #include "platform/performance/SystemValues.h"
 #include "platform/process/ProcessLauncher.h"
 #include "platform/settings/SettingsFolder.h"
+#include "ui/tasks/TaskPool.h"
+#include "ui/tasks/UISynchronizer.h"
 #include "ui/window/Application.h"
 #include "ui/paint/Theme.h"
 
@@ -261,6 +264,7 @@ void Twnd_kq_Main::Start() {
 Twnd_kq_Main::~Twnd_kq_Main() {
     Shutdown();
     FPages.clear(); // their background work uses the monitors' records
+    FUpdates.reset();
     FReputation.reset();
     FPerfMon.reset();
     FSysProcMon.reset();
@@ -301,16 +305,7 @@ void Twnd_kq_Main::AfterRestore() {
     RestoreActivePage();
     FQuitAllowed = !Setting(L"HideOnClose", false);
     RegisterHotKeys();
-    if (FSysProcMon) {
-        FSysProcMon->SetSamplePeriod(static_cast<std::uint32_t>(SettingInt(L"SamplePeriod", 0) * 1000));
-        FSysProcMon->SetSampleMethod(SettingInt(L"SampleMethod", 1) == 0 ? smCurrent : smAverage);
-    }
-    TSampleSettings sample;
-    sample.FileName = SettingText(LayoutManager().StoredValues(), L"SampleFilename");
-    sample.DayFile = Setting(L"SampleDayFile", true);
-    sample.ProcFilter =
-        ParseSampleProcFilter(SettingText(LayoutManager().StoredValues(), L"SampleProcFilter"));
-    SetSampleSettings(std::move(sample));
+    ApplySampleSettings();
     // A restored page whose tab is hidden gives way to the nearest shown page before it.
     int page = std::clamp(pc.ActiveCard(), 0, mpCount - 1);
     while (page > 0 && !FTabs[page]->Visible())
@@ -320,6 +315,22 @@ void Twnd_kq_Main::AfterRestore() {
     pc.SetActiveCard(page);
     pcCardChange(page);
     SetTheme();
+}
+
+void Twnd_kq_Main::ApplySampleSettings() {
+    if (FSysProcMon) {
+        // Bounded as the Preferences bound it: a value edited into the file by hand must not overflow.
+        const std::int64_t period =
+            std::clamp(SettingInt(L"SamplePeriod", 0), kMinSamplePeriod, kMaxSamplePeriod);
+        FSysProcMon->SetSamplePeriod(static_cast<std::uint32_t>(period * 1000));
+        FSysProcMon->SetSampleMethod(SettingInt(L"SampleMethod", 1) == 0 ? smCurrent : smAverage);
+    }
+    TSampleSettings sample;
+    sample.FileName = SettingText(LayoutManager().StoredValues(), L"SampleFilename");
+    sample.DayFile = Setting(L"SampleDayFile", true);
+    sample.ProcFilter =
+        ParseSampleProcFilter(SettingText(LayoutManager().StoredValues(), L"SampleProcFilter"));
+    SetSampleSettings(std::move(sample));
 }
 
 void Twnd_kq_Main::RestoreActivePage() {
@@ -451,6 +462,7 @@ void Twnd_kq_Main::StartupSection() {
     ConnectMonitorEvents();
     for (const auto& page : FPages)
         page->StartupLoad();
+    StartUpdates();
     RegisterSessionNotification();
     WriteJournal(L"Current monitor DPI: " + std::to_wstring(FormDpi()));
     if (OnStartupFinished) OnStartupFinished();
@@ -493,6 +505,9 @@ void Twnd_kq_Main::Shutdown() {
     FShutDown = true;
     WriteJournal(L"Terminating...begin");
     FilterTimer.SetEnabled(false);
+    if (FUpdates) FUpdates->Shutdown();
+    if (FCheckTask) FCheckTask->Cancel();
+    if (FCheckSync) FCheckSync->Shutdown();
     StopMonitors();
     WriteJournal(L"Monitor threads terminated");
     UnregisterSessionNotification();
