@@ -17,6 +17,7 @@ constexpr int kPrefsRow = 22;        // one check box line
 constexpr int kPrefsLeft = 12;       // the pages' left margin
 constexpr int kPrefsFieldLeft = 170; // where the edits of labelled fields begin
 constexpr int kProbeHotKeyId = 0xBFF0;
+constexpr int kSamplingChecksTop = 132; // below the file name's edit
 
 const wchar_t kPrefsFilterHint[] = L"Enter process names separated by comma e.g. App.exe, Prog.exe";
 
@@ -113,7 +114,7 @@ Tdlg_kq_Prefs::Tdlg_kq_Prefs(TForm* AOwner, TPrefsStores AStores)
                 {.Caption = L"Filename:", .X = kPrefsLeft, .Y = 78, .Width = 150, .Height = 17}),
       lFilter(&pc.Card(ppSampling), {.Caption = L"Process name filter:",
                                      .X = kPrefsLeft,
-                                     .Y = 78 + 34 + kPrefsRow + 8,
+                                     .Y = kSamplingChecksTop + kPrefsRow + 8,
                                      .Width = 150,
                                      .Height = 17}),
       sePeriod(&pc.Card(ppSampling),
@@ -125,9 +126,11 @@ Tdlg_kq_Prefs::Tdlg_kq_Prefs(TForm* AOwner, TPrefsStores AStores)
                 {.X = kPrefsLeft, .Y = 96, .Width = 400, .Height = 23, .Name = L"eFilename"}),
       bFilename(&pc.Card(ppSampling),
                 {.Caption = L"Browse", .X = 420, .Y = 95, .Width = 80, .Height = 25, .Name = L"bFilename"}),
-      eFilter(
-          &pc.Card(ppSampling),
-          {.X = kPrefsLeft, .Y = 78 + 34 + kPrefsRow + 26, .Width = 490, .Height = 23, .Name = L"eFilter"}),
+      eFilter(&pc.Card(ppSampling), {.X = kPrefsLeft,
+                                     .Y = kSamplingChecksTop + kPrefsRow + 26,
+                                     .Width = 490,
+                                     .Height = 23,
+                                     .Name = L"eFilter"}),
       FStores(std::move(AStores)) {
     // The owner form is the dialog's owner and pop-up parent.
     if (AOwner && AOwner->Handle() && FHandle)
@@ -190,7 +193,7 @@ void Tdlg_kq_Prefs::CreateTabs() {
 
 void Tdlg_kq_Prefs::CreateChecks() {
     // Each page's check boxes in the table's order: on "General" below the interval, elsewhere from the top.
-    int next[ppCount] = {48, 14, 14, 14, 78 + 34};
+    int next[ppCount] = {48, 14, 14, 14, kSamplingChecksTop};
     for (const TPrefsCheck& check : PreferenceChecks()) {
         int& y = next[check.Page];
         auto box = std::make_unique<TCheckBox>(&pc.Card(check.Page), TControlArgs{.Caption = check.Caption,

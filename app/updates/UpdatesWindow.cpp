@@ -34,22 +34,30 @@ constexpr COLORREF kImageColors[10] = {RGB(0xD0, 0x20, 0x20), RGB(0xF0, 0x80, 0x
 } // namespace
 
 TImageList MakeUpdateImages() {
+    // Each image a round icon: the mask keeps the corners transparent on light and dark lists alike.
     TImageList images(16);
     HDC screen = GetDC(nullptr);
     for (COLORREF color : kImageColors) {
-        TBitmap bitmap(CreateCompatibleBitmap(screen, 16, 16));
+        TBitmap picture(CreateCompatibleBitmap(screen, 16, 16));
+        TBitmap mask(CreateBitmap(16, 16, 1, 1, nullptr));
         TMemoryDC dc(CreateCompatibleDC(screen));
-        HGDIOBJ old = SelectObject(dc.Get(), bitmap.Get());
-        RECT all{0, 0, 16, 16};
+        const RECT all{0, 0, 16, 16};
+        HGDIOBJ old = SelectObject(dc.Get(), mask.Get());
         FillRect(dc.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        TBrush brush(CreateSolidBrush(color));
-        HGDIOBJ oldBrush = SelectObject(dc.Get(), brush.Get());
+        HGDIOBJ oldBrush = SelectObject(dc.Get(), GetStockObject(BLACK_BRUSH));
         HGDIOBJ oldPen = SelectObject(dc.Get(), GetStockObject(NULL_PEN));
+        Ellipse(dc.Get(), 2, 2, 15, 15);
+        SelectObject(dc.Get(), picture.Get());
+        FillRect(dc.Get(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        TBrush brush(CreateSolidBrush(color));
+        SelectObject(dc.Get(), brush.Get());
         Ellipse(dc.Get(), 2, 2, 15, 15);
         SelectObject(dc.Get(), oldPen);
         SelectObject(dc.Get(), oldBrush);
         SelectObject(dc.Get(), old);
-        images.AddBitmap(bitmap.Get());
+        ICONINFO info{TRUE, 0, 0, mask.Get(), picture.Get()};
+        TIcon icon(CreateIconIndirect(&info));
+        if (icon) images.AddIcon(icon.Get());
     }
     ReleaseDC(nullptr, screen);
     return images;

@@ -180,8 +180,10 @@ TEST(PreferencesDialog, PersistenceOffDeletesTheFileOnlyOnOK) {
         EXPECT_EQ(fx.Main->ReadOnly(), confirm);
         EXPECT_EQ(PrefsFileExists(fx.File), !confirm);
     }
-    // The test's folder sits outside application data, so only the file went.
-    EXPECT_NE(GetFileAttributesW(fx.Folder.c_str()), INVALID_FILE_ATTRIBUTES);
+    // The file's folder stands for the program's own below application data (here the temporary folder):
+    // left empty, it went; the application-data folder itself stays.
+    EXPECT_EQ(GetFileAttributesW(fx.Folder.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW(fx.Stores().AppDataFolder.c_str()), INVALID_FILE_ATTRIBUTES);
     // Read-only: saving writes nothing back.
     fx.Main->Save();
     EXPECT_FALSE(PrefsFileExists(fx.File));

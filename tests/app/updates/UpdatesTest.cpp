@@ -107,16 +107,19 @@ TEST(UpdatesScan, OneScanAtATimeAndTheErrorShows) {
     agent->SearchError = L"CreateUpdateSearcher: Not implemented";
     TUpdatesFixture fx(agent);
     ASSERT_TRUE(test::PumpUntil([&] { return fx.Started && fx.ScanFinished(); }));
+    EXPECT_EQ(agent->Searches, 1);
+    // A window over a scan that found nothing scans again when it opens, and shows why the list is empty.
     fx.Wnd->ToolWindows.WindowsUpdates();
     Twnd_kq_MU* window = fx.Wnd->FUpdates->Window();
     ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(test::PumpUntil([&] { return !window->Refreshing(); }));
     EXPECT_EQ(window->vtAU.EmptyText(), L"CreateUpdateSearcher: Not implemented");
-    EXPECT_EQ(agent->Searches, 1);
+    EXPECT_EQ(agent->Searches, 2);
 
     // A scan that takes a while: neither the window's Refresh nor the hourly tick starts another.
     agent->Hold = true;
     window->Refresh();
-    ASSERT_TRUE(test::PumpUntil([&] { return agent->Searches == 2; }));
+    ASSERT_TRUE(test::PumpUntil([&] { return agent->Searches == 3; }));
     EXPECT_FALSE(window->bRefresh.Visible());
     EXPECT_EQ(window->vtAU.EmptyText(), L"Refreshing...please wait");
     window->Refresh();
@@ -125,14 +128,15 @@ TEST(UpdatesScan, OneScanAtATimeAndTheErrorShows) {
     agent->Hold = false;
     ASSERT_TRUE(test::PumpUntil([&] { return !window->Refreshing(); }));
     test::PumpFor(100);
-    EXPECT_EQ(agent->Searches, 2);
+    EXPECT_EQ(agent->Searches, 3);
     EXPECT_TRUE(window->bRefresh.Visible());
 }
 
 TEST(UpdateCheck, AsksAboutANewerVersionOnlyAndOpensOnlyHttpsPages) {
     test::TLoopbackHttpServer server;
-    const std::string ini = "[Settings]\r\nUpdateCheck=1\r\nUpdateCheckURL=" +
-                            std::string(server.Url().begin(), server.Url().end()) + "\r\n";
+    const std::wstring url = server.Url();
+    const std::string ini =
+        "[Settings]\r\nUpdateCheck=1\r\nUpdateCheckURL=" + std::string(url.begin(), url.end()) + "\r\n";
     struct Case {
         const char* Body;
         const wchar_t* BoxTitle; // nullptr: no box
