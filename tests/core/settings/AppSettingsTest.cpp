@@ -36,7 +36,9 @@ TEST(AppSettings, RegistrationKeepsExistingValuesAndNamesAreCaseInsensitive) {
     TLayoutManagerValues app;
     RegisterAppSettings(app);
     EXPECT_TRUE(SettingBool(app, L"MUSOnline", false));
-    EXPECT_EQ(app.Count(), 6u);
+    // Nothing is contacted by the update check until an address is set.
+    EXPECT_EQ(SettingText(app, L"UpdateCheckURL"), L"");
+    EXPECT_EQ(app.Count(), 7u);
 }
 
 TEST(SampleFile, DayFileNameAndFilter) {
