@@ -1,41 +1,20 @@
 // What the main and tray menus run: the run dialog, the system tools, the Shutdown submenu, the Task Manager
 // replacement and the screen snapshot.
-#include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
-
 #include "app/main/MainWindow.h"
 #include "core/settings/AppSettings.h"
 #include "platform/base/ErrorText.h"
 #include "platform/base/SystemLibrary.h"
-#include "platform/process/ProcessLauncher.h"
+#include "platform/tools/SystemToolStart.h"
 #include "platform/tools/ScreenSnapshot.h"
 #include "ui/window/MessageBoxes.h"
 
 namespace vantora {
 
-namespace {
-
-std::wstring CommandsSystemFolder() {
-    wchar_t sys[MAX_PATH] = {};
-    return GetSystemDirectoryW(sys, MAX_PATH) ? std::wstring(sys) : std::wstring();
-}
-
-bool LaunchSystemTool(HWND AOwner, const TToolLaunch& ALaunch) {
-    if (ALaunch.Shell)
-        return reinterpret_cast<INT_PTR>(ShellExecuteW(
-                   AOwner, L"open", ALaunch.File.c_str(),
-                   ALaunch.Params.empty() ? nullptr : ALaunch.Params.c_str(), nullptr, SW_SHOWNORMAL)) > 32;
-    return RunProcess(ALaunch.File, ALaunch.Params, SW_SHOWNORMAL, static_cast<DWORD>(ALaunch.WaitMs), L"");
-}
-
-} // namespace
-
 void Twnd_kq_Main::StartTool(TSystemTool ATool) {
-    const std::wstring sys = CommandsSystemFolder();
+    const std::wstring sys = SystemFolder();
     if (sys.empty()) return;
     const TToolLaunch launch = SystemToolLaunch(ATool, sys);
-    if (OnStartTool ? OnStartTool(launch) : LaunchSystemTool(Handle(), launch)) return;
+    if (OnStartTool ? OnStartTool(launch) : StartSystemTool(Handle(), launch)) return;
     WriteJournal(L"Cannot start " + launch.File + L": " + ErrorText(GetLastError()));
 }
 

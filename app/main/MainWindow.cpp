@@ -17,6 +17,7 @@
 #include "ui/tasks/TaskPool.h"
 #include "ui/tasks/UISynchronizer.h"
 #include "ui/window/Application.h"
+#include "ui/controls/HotKeyEdit.h"
 #include "ui/paint/Theme.h"
 
 namespace vantora {
@@ -40,14 +41,6 @@ std::vector<TForm*> ThreadForms() {
     std::vector<TForm*> forms;
     EnumThreadWindows(GetCurrentThreadId(), CollectForm, reinterpret_cast<LPARAM>(&forms));
     return forms;
-}
-
-UINT HotKeyModifiers(TShortCut AShortCut) {
-    UINT mods = 0;
-    if (AShortCut & scShift) mods |= MOD_SHIFT;
-    if (AShortCut & scCtrl) mods |= MOD_CONTROL;
-    if (AShortCut & scAlt) mods |= MOD_ALT;
-    return mods;
 }
 
 bool KeyDown(int AKey) {
@@ -475,7 +468,7 @@ void Twnd_kq_Main::RegisterHotKeys() {
     for (int id = 1; id <= 2; ++id) {
         UnregisterHotKey(Handle(), id);
         const TShortCut key = keys[id - 1];
-        if (ShortCutKey(key)) RegisterHotKey(Handle(), id, HotKeyModifiers(key), ShortCutKey(key));
+        if (ShortCutKey(key)) RegisterHotKey(Handle(), id, ShortCutHotKeyModifiers(key), ShortCutKey(key));
     }
 }
 

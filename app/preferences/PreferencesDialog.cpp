@@ -21,15 +21,11 @@ constexpr int kSamplingChecksTop = 132; // below the file name's edit
 
 const wchar_t kPrefsFilterHint[] = L"Enter process names separated by comma e.g. App.exe, Prog.exe";
 
-UINT PrefsHotKeyModifiers(TShortCut AKey) {
-    return (AKey & scShift ? MOD_SHIFT : 0) | (AKey & scCtrl ? MOD_CONTROL : 0) |
-           (AKey & scAlt ? MOD_ALT : 0);
-}
-
 // Free for us: none, one the program holds already, or one the system lets us register now.
 bool HotKeyAvailable(HWND AProbe, TShortCut AKey, const TShortCut (&AOwn)[2]) {
     if (!ShortCutKey(AKey) || AKey == AOwn[0] || AKey == AOwn[1]) return true;
-    if (!RegisterHotKey(AProbe, kProbeHotKeyId, PrefsHotKeyModifiers(AKey), ShortCutKey(AKey))) return false;
+    if (!RegisterHotKey(AProbe, kProbeHotKeyId, ShortCutHotKeyModifiers(AKey), ShortCutKey(AKey)))
+        return false;
     UnregisterHotKey(AProbe, kProbeHotKeyId);
     return true;
 }

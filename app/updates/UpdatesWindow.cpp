@@ -1,14 +1,11 @@
 #include "app/updates/UpdatesWindow.h"
-#include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
-
 #include <cwchar>
 #include "core/text/CompareSmart.h"
 #include "core/text/Format.h"
 #include "core/text/LocaleFormat.h"
 #include "platform/base/OSVersionInfo.h"
 #include "platform/text/UserLocale.h"
+#include "platform/tools/SystemToolStart.h"
 #include "ui/tasks/TaskPool.h"
 #include "ui/tasks/UISynchronizer.h"
 #include "ui/window/ClientSize.h"
@@ -235,14 +232,9 @@ void Twnd_kq_MU::RunSystemUpdate() {
         OnRunSystemUpdate(target);
         return;
     }
-    if (target == L"wuapp.exe") {
-        wchar_t sys[MAX_PATH] = {};
-        if (!GetSystemDirectoryW(sys, MAX_PATH)) return;
-        ShellExecuteW(Handle(), L"open", (std::wstring(sys) + L"\\wuapp.exe").c_str(), nullptr, nullptr,
-                      SW_SHOWNORMAL);
-    } else {
-        ShellExecuteW(Handle(), L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    }
+    // The control panel by its full path; the settings page is a protocol the shell resolves.
+    const std::wstring file = target == L"wuapp.exe" ? SystemFolder() + L"\\wuapp.exe" : target;
+    StartSystemTool(Handle(), {.File = file, .Shell = true});
 }
 
 } // namespace vantora

@@ -2,7 +2,7 @@
 #include <windows.h>
 #include "core/tools/SystemTools.h"
 #include "platform/base/SystemLibrary.h"
-#include "platform/process/ProcessLauncher.h"
+#include "platform/tools/SystemToolStart.h"
 #include "platform/base/Elevation.h"
 
 namespace vantora {
@@ -11,11 +11,6 @@ namespace {
 
 constexpr HANDLE kCurrentServer = nullptr;
 constexpr DWORD kCurrentSession = static_cast<DWORD>(-1);
-
-std::wstring ShutdownSystemFolder() {
-    wchar_t sys[MAX_PATH] = {};
-    return GetSystemDirectoryW(sys, MAX_PATH) ? std::wstring(sys) : std::wstring();
-}
 
 class TSystemShutdownCommands final : public IShutdownCommands {
 public:
@@ -43,8 +38,7 @@ public:
             if (disconnect) {
                 disconnect(kCurrentServer, kCurrentSession, FALSE);
             } else {
-                const TToolLaunch launch = SystemToolLaunch(stSwitchUser, ShutdownSystemFolder());
-                RunProcess(launch.File, launch.Params, SW_SHOWNORMAL, 0, L"");
+                StartSystemTool(nullptr, SystemToolLaunch(stSwitchUser, SystemFolder()));
             }
             break;
         case saLogoff:

@@ -20,6 +20,11 @@ TShortCut HotKeyCodeToShortCut(WORD ACode) {
     return LOBYTE(ACode) ? MakeShortCut(LOBYTE(ACode), result) : scNone;
 }
 
+UINT ShortCutHotKeyModifiers(TShortCut AShortCut) {
+    return (AShortCut & scShift ? MOD_SHIFT : 0) | (AShortCut & scCtrl ? MOD_CONTROL : 0) |
+           (AShortCut & scAlt ? MOD_ALT : 0);
+}
+
 THotKeyEdit::THotKeyEdit(TWinControl* AParent, const TControlArgs& AArgs, TShortCut ADefaultModifiers)
     : TNativeControl(AParent, {HOTKEY_CLASSW,
                                WS_VISIBLE | WS_TABSTOP,

@@ -9,6 +9,8 @@ namespace vantora {
 // The hot-key control's code (virtual key in the low byte, HOTKEYF_* flags in the high byte) and ours.
 WORD ShortCutToHotKeyCode(TShortCut AShortCut);
 TShortCut HotKeyCodeToShortCut(WORD ACode);
+// The MOD_* flags RegisterHotKey takes for a shortcut's modifiers.
+UINT ShortCutHotKeyModifiers(TShortCut AShortCut);
 
 class THotKeyEdit : public TNativeControl {
 public:
