@@ -75,6 +75,8 @@ public:
     virtual void DevicesChanged() {}
     virtual void DpiChanged(int /*AOldDpi*/, int /*ANewDpi*/) {}
     virtual void ThemeChanged() {}
+    // The Preferences were confirmed: options the page reads once are read again.
+    virtual void PreferencesChanged() {}
     // The list the page shows now; the header menu, copy and export act on it. nullptr: none.
     virtual TTreeList* ShownList() { return nullptr; }
 

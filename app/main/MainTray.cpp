@@ -11,12 +11,7 @@ namespace vantora {
 void Twnd_kq_Main::CreateTray() {
     FTrayIcon.SetIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)));
     FTrayIcon.SetTrayHint(TEXT(VANTORA_TITLE));
-    pmTray.Add(L"Restore", [this] { RestoreAll(); });
-    pmTray.AddSeparator();
-    // The tool windows, in the order of the tools section of the menus.
-    pmTray.Add(L"Opened/locked files", [this] { ShowOpenedFilesWindow(this, DebugMode()); });
-    pmTray.AddSeparator();
-    pmTray.Add(L"Exit", [this] { ExitProgram(); });
+    CreateMenus();
     FTrayIcon.TrayMenu = &pmTray;
     FTrayIcon.OnDblClick = [this] { RestoreAll(); };
 }

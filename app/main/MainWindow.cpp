@@ -1,7 +1,9 @@
 #include "app/main/MainWindow.h"
+#include "app/handles/OpenedFilesWindow.h"
 #include <cstdio>
 #include "Version.h"
 #include "core/process/ThreadTexts.h"
+#include "core/preferences/PreferenceKeys.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/ShortCut.h"
 #include "engine/VirusTotalClient.h"
@@ -13,7 +15,10 @@
 #include "platform/performance/SystemValues.h"
 #include "platform/process/ProcessLauncher.h"
 #include "platform/settings/SettingsFolder.h"
+#include "ui/tasks/TaskPool.h"
+#include "ui/tasks/UISynchronizer.h"
 #include "ui/window/Application.h"
+#include "ui/controls/HotKeyEdit.h"
 #include "ui/paint/Theme.h"
 
 namespace vantora {
@@ -37,14 +42,6 @@ std::vector<TForm*> ThreadForms() {
     std::vector<TForm*> forms;
     EnumThreadWindows(GetCurrentThreadId(), CollectForm, reinterpret_cast<LPARAM>(&forms));
     return forms;
-}
-
-UINT HotKeyModifiers(TShortCut AShortCut) {
-    UINT mods = 0;
-    if (AShortCut & scShift) mods |= MOD_SHIFT;
-    if (AShortCut & scCtrl) mods |= MOD_CONTROL;
-    if (AShortCut & scAlt) mods |= MOD_ALT;
-    return mods;
 }
 
 bool KeyDown(int AKey) {
@@ -161,6 +158,9 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
     FReputation = std::make_unique<TFileReputation>(FSync.get(), SystemHttpTransportFactory());
     JournalSources = SystemJournalSources(FArgs.ComputerName);
     CreatePages();
+    ToolWindows.OpenedFiles = [this] { ShowOpenedFilesWindow(this, DebugMode()); };
+    ToolWindows.MachineJournal = [this] { ShowMachineJournal(); };
+    ToolWindows.UserAccounts = [this] { ShowUserAccounts(); };
     StartMonitors();
     pc.SetActiveCard(0);
     FindSystemIcons();
@@ -262,6 +262,7 @@ void Twnd_kq_Main::Start() {
 Twnd_kq_Main::~Twnd_kq_Main() {
     Shutdown();
     FPages.clear(); // their background work uses the monitors' records
+    FUpdates.reset();
     FReputation.reset();
     FPerfMon.reset();
     FSysProcMon.reset();
@@ -302,16 +303,7 @@ void Twnd_kq_Main::AfterRestore() {
     RestoreActivePage();
     FQuitAllowed = !Setting(L"HideOnClose", false);
     RegisterHotKeys();
-    if (FSysProcMon) {
-        FSysProcMon->SetSamplePeriod(static_cast<std::uint32_t>(SettingInt(L"SamplePeriod", 0) * 1000));
-        FSysProcMon->SetSampleMethod(SettingInt(L"SampleMethod", 1) == 0 ? smCurrent : smAverage);
-    }
-    TSampleSettings sample;
-    sample.FileName = SettingText(LayoutManager().StoredValues(), L"SampleFilename");
-    sample.DayFile = Setting(L"SampleDayFile", true);
-    sample.ProcFilter =
-        ParseSampleProcFilter(SettingText(LayoutManager().StoredValues(), L"SampleProcFilter"));
-    SetSampleSettings(std::move(sample));
+    ApplySampleSettings();
     // A restored page whose tab is hidden gives way to the nearest shown page before it.
     int page = std::clamp(pc.ActiveCard(), 0, mpCount - 1);
     while (page > 0 && !FTabs[page]->Visible())
@@ -321,6 +313,22 @@ void Twnd_kq_Main::AfterRestore() {
     pc.SetActiveCard(page);
     pcCardChange(page);
     SetTheme();
+}
+
+void Twnd_kq_Main::ApplySampleSettings() {
+    if (FSysProcMon) {
+        // Bounded as the Preferences bound it: a value edited into the file by hand must not overflow.
+        const std::int64_t period =
+            std::clamp(SettingInt(L"SamplePeriod", 0), kMinSamplePeriod, kMaxSamplePeriod);
+        FSysProcMon->SetSamplePeriod(static_cast<std::uint32_t>(period * 1000));
+        FSysProcMon->SetSampleMethod(SettingInt(L"SampleMethod", 1) == 0 ? smCurrent : smAverage);
+    }
+    TSampleSettings sample;
+    sample.FileName = SettingText(LayoutManager().StoredValues(), L"SampleFilename");
+    sample.DayFile = Setting(L"SampleDayFile", true);
+    sample.ProcFilter =
+        ParseSampleProcFilter(SettingText(LayoutManager().StoredValues(), L"SampleProcFilter"));
+    SetSampleSettings(std::move(sample));
 }
 
 void Twnd_kq_Main::RestoreActivePage() {
@@ -456,6 +464,7 @@ void Twnd_kq_Main::StartupSection() {
     ConnectMonitorEvents();
     for (const auto& page : FPages)
         page->StartupLoad();
+    StartUpdates();
     RegisterSessionNotification();
     WriteJournal(L"Current monitor DPI: " + std::to_wstring(FormDpi()));
     if (OnStartupFinished) OnStartupFinished();
@@ -468,7 +477,7 @@ void Twnd_kq_Main::RegisterHotKeys() {
     for (int id = 1; id <= 2; ++id) {
         UnregisterHotKey(Handle(), id);
         const TShortCut key = keys[id - 1];
-        if (ShortCutKey(key)) RegisterHotKey(Handle(), id, HotKeyModifiers(key), ShortCutKey(key));
+        if (ShortCutKey(key)) RegisterHotKey(Handle(), id, ShortCutHotKeyModifiers(key), ShortCutKey(key));
     }
 }
 
@@ -498,6 +507,9 @@ void Twnd_kq_Main::Shutdown() {
     FShutDown = true;
     WriteJournal(L"Terminating...begin");
     FilterTimer.SetEnabled(false);
+    if (FUpdates) FUpdates->Shutdown();
+    if (FCheckTask) FCheckTask->Cancel();
+    if (FCheckSync) FCheckSync->Shutdown();
     StopMonitors();
     WriteJournal(L"Monitor threads terminated");
     UnregisterSessionNotification();

@@ -11,13 +11,17 @@
 #include "app/main/DebugJournal.h"
 #include "app/journals/JournalSources.h"
 #include "app/main/MainPage.h"
+#include "app/main/ToolWindows.h"
 #include "app/reputation/FileReputation.h"
+#include "app/updates/UpdateScanCycle.h"
 #include "core/base/DemandCounter.h"
 #include "core/process/SampleFile.h"
 #include "engine/NetConMon.h"
 #include "engine/PerfMon.h"
 #include "engine/SvcListMon.h"
 #include "engine/SysProcMon.h"
+#include "platform/tools/ShutdownCommands.h"
+#include "platform/tools/TaskManagerReplacement.h"
 #include "ui/commands/Action.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/CardPanel.h"
@@ -34,6 +38,7 @@
 #include "ui/commands/TrayIcon.h"
 #include "ui/tasks/UISynchronizer.h"
 #include "ui/window/PrivateMessages.h"
+#include "core/tools/SystemTools.h"
 
 namespace vantora {
 
@@ -81,6 +86,11 @@ public:
     // The visual-style switch (DarkMode changed in the Preferences): every window takes the new style in
     // place; session notifications and hot keys are registered again and the window's own colours applied.
     void SwitchStyle(bool ADark);
+
+    // "Preferences...": the dialog over this window and, once confirmed, the new values applied in the order
+    // the options depend on each other (intervals, persistence, tray, page, hot keys, sampling, style).
+    bool Preferences();
+    void ApplyPreferences();
 
     // Minimises every window (and hides it with HideOnMin); restores them; "Exit".
     void MinimizeAll();
@@ -169,6 +179,30 @@ public:
     TTimer FilterTimer;
     TTrayIcon FTrayIcon;
     TPopupMenu pmTray;
+    // The main menu, dropped down by the header's menu button; the settings button beside it opens the
+    // Preferences. The tray menu offers the same commands.
+    TPopupMenu pmMain;
+    std::unique_ptr<TButton> bMenu, bSettings;
+    TAction *acRestore = nullptr, *acNewTask = nullptr, *acTaskManager = nullptr, *acSnapshot = nullptr,
+            *acReplaceTM = nullptr, *acPreferences = nullptr, *acAbout = nullptr, *acExit = nullptr;
+    TToolWindows ToolWindows;
+    // What the Shutdown submenu runs, where the Task Manager replacement lives, and how a system tool is
+    // started; tests put their own in place.
+    std::unique_ptr<IShutdownCommands> ShutdownCommands;
+    std::unique_ptr<TTaskManagerReplacement> TaskManagerReplacement;
+    std::function<bool(const TToolLaunch&)> OnStartTool;
+    // The operating system's updates: the scan at start-up and every hour, the warning button shown when it
+    // found security updates, and the Windows Updates window. UpdateAgent may be set before Start (a
+    // test's fake); otherwise the system's agent is used.
+    std::shared_ptr<IUpdateAgent> UpdateAgent;
+    std::unique_ptr<TUpdateScanCycle> FUpdates;
+    std::unique_ptr<TButton> obAU;
+    std::unique_ptr<TLabel> imgAUWait;
+    // The program's own update check (app/main/MainUpdateCheck.cpp): the transport it reads with (a test's
+    // may replace the system's) and what opens the download page.
+    THttpTransportFactory UpdateCheckTransport;
+    std::function<void(const std::wstring& AUrl)> OnOpenDownloadPage;
+    void RunUpdateCheck();
     TListBehaviours FListBehaviours;
 
     bool FQuitAllowed = true;
@@ -211,6 +245,18 @@ private:
     void CreateHeader();
     void CreateCommands();
     void CreateTray();
+    // The commands of the menus (app/main/MainMenu.cpp) and what they run (app/main/MainCommands.cpp).
+    void CreateMenus();
+    void FillCommandMenu(TMenuItem& AMenu, bool ATray);
+    void StartTool(TSystemTool ATool);
+    void RunSystemTaskManager();
+    void NewTask();
+    void ShutdownClick(const TMenuItem& AItem);
+    void ReplaceTaskManager();
+    void TakeSnapshot();
+    // The updates scan (app/main/MainUpdates.cpp).
+    void StartUpdates();
+    void OpenUpdatesWindow(bool AFromButton);
     void CreateProcessMonitor();
     void LoadSettings();
     // The service list, connection and counter monitors.
@@ -231,6 +277,8 @@ private:
     void pcCardChange(int ANewPage);
     // RestorePage: the active page is kept in the layout only while the option is on.
     void RestoreActivePage();
+    // SamplePeriod, SampleMethod and the sample file's settings handed to the process monitor.
+    void ApplySampleSettings();
     void DeviceChange();
     void HotKey(int AId);
     // The OS and start-up labels, the hints of the up-time gauge and the OS label; the session label shows
@@ -257,6 +305,8 @@ private:
     std::unique_ptr<TNetConMonThread> FNetConMon;
     std::unique_ptr<TPerfMonThread> FPerfMon; // only with the performance-data library
     std::unique_ptr<TFileReputation> FReputation;
+    std::shared_ptr<TUISynchronizer> FCheckSync;
+    std::shared_ptr<TTask> FCheckTask;
     TProcessListCopy FProcessList;
     std::wstring FCurrentAddress;
     std::wstring FTDIFile; // this instance's thread-description file

@@ -4,6 +4,5 @@ namespace vantora {
 
 void ShowProcessMonitor(TForm*, const TProcessRecord&, TSvcListMonThread*, TNetConMonThread*) {}
 void ShowWindowExplorer(TForm*, const TProcessRecord&) {}
-void ShowPreferences(TForm*) {}
 
 } // namespace vantora

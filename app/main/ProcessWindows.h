@@ -14,7 +14,7 @@ void ShowProcessMonitor(TForm* AOwner, const TProcessRecord& ARecord, TSvcListMo
                         TNetConMonThread* ANetConMon);
 // The window list of ARecord's process (the open one when there is one), with no window selected.
 void ShowWindowExplorer(TForm* AOwner, const TProcessRecord& ARecord);
-// The Preferences dialog.
+// The Preferences dialog over the main window AOwner, its values applied once confirmed.
 void ShowPreferences(TForm* AOwner);
 
 } // namespace vantora

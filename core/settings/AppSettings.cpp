@@ -12,6 +12,8 @@ void RegisterAppSettings(TLayoutManagerValues& AValues) {
     AValues.AddItem(L"MUSOnline", true);
     // The Network page's internet-access test (it asks a public web site).
     AValues.AddItem(L"InternetCheck", true);
+    // Where the update check reads the latest version; empty: nothing is contacted.
+    AValues.AddItem(L"UpdateCheckURL", std::wstring());
 }
 
 bool ValidateRefreshInterval(TLayoutManagerValues& AValues) {
@@ -42,6 +44,7 @@ void RegisterMainSettings(TLayoutManagerValues& AValues, const TMainSettingsDefa
     AValues.AddItem(L"SampleFilename", ADefaults.ComputerName + L".csv");
     AValues.AddItem(L"SampleDayFile", true);
     AValues.AddItem(L"SampleProcFilter", std::wstring());
+    AValues.AddItem(L"SnapshotFolder", std::wstring()); // empty: the user's Pictures folder
 }
 
 bool SettingBool(const TLayoutManagerValues& AValues, std::wstring_view AName, bool ADefault) {

@@ -15,7 +15,7 @@ inline constexpr std::int64_t kMaxRefreshInterval = 10000;
 inline constexpr std::wstring_view kVTApiKeyCipherKey = L"Qx7#vR2!pL9m";
 
 // Registers the application keys (DarkMode, StartMin, HideOnMin, HideOnClose, RefreshInterval, MUSOnline,
-// InternetCheck); a key that exists keeps its value.
+// InternetCheck, UpdateCheckURL); a key that exists keeps its value.
 void RegisterAppSettings(TLayoutManagerValues& AValues);
 
 // Replaces a RefreshInterval outside 500..10000 (or not an integer) with 1000; true when it changed.

@@ -82,6 +82,16 @@ TInternetHandle OpenSession(const TWinHttp& AApi, bool ALoopback) {
 
 THttpResponse TWinHttpTransport::Post(std::wstring_view AUrl, std::string_view AContentType,
                                       std::string_view ABody) {
+    return Send(L"POST", AUrl, AContentType, ABody, static_cast<std::size_t>(-1));
+}
+
+THttpResponse TWinHttpTransport::Get(std::wstring_view AUrl, std::size_t AMaxBytes) {
+    return Send(L"GET", AUrl, {}, {}, AMaxBytes);
+}
+
+THttpResponse TWinHttpTransport::Send(const wchar_t* AVerb, std::wstring_view AUrl,
+                                      std::string_view AContentType, std::string_view ABody,
+                                      std::size_t AMaxBytes) {
     const TWinHttp* api = WinHttp();
     if (!api) return Failure(ERROR_PROC_NOT_FOUND);
     const std::wstring url(AUrl);
@@ -102,17 +112,21 @@ THttpResponse TWinHttpTransport::Post(std::wstring_view AUrl, std::string_view A
     const TInternetHandle connection(api->Connect(session.Get(), host.c_str(), parts.nPort, 0));
     if (!connection) return Failure();
     const TInternetHandle request(api->OpenRequest(
-        connection.Get(), L"POST", path.c_str(), nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+        connection.Get(), AVerb, path.c_str(), nullptr, WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
         parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0));
     if (!request) return Failure();
 
-    std::wstring headers = L"Content-Type: ";
-    headers.append(AContentType.begin(), AContentType.end());
-    headers += L"\r\n";
+    std::wstring headers;
+    if (!AContentType.empty()) {
+        headers = L"Content-Type: ";
+        headers.append(AContentType.begin(), AContentType.end());
+        headers += L"\r\n";
+    }
     if (ABody.size() > MAXDWORD) return Failure(ERROR_INVALID_PARAMETER);
     const auto length = static_cast<DWORD>(ABody.size());
-    if (!api->SendRequest(request.Get(), headers.c_str(), static_cast<DWORD>(headers.size()),
-                          const_cast<char*>(ABody.data()), length, length, 0) ||
+    if (!api->SendRequest(request.Get(), headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),
+                          static_cast<DWORD>(headers.size()), const_cast<char*>(ABody.data()), length, length,
+                          0) ||
         !api->ReceiveResponse(request.Get(), nullptr))
         return Failure();
 
@@ -126,6 +140,7 @@ THttpResponse TWinHttpTransport::Post(std::wstring_view AUrl, std::string_view A
         if (!api->QueryDataAvailable(request.Get(), &available)) return Failure();
         if (!available) break;
         const std::size_t at = response.Body.size();
+        if (available > AMaxBytes - at) return Failure(ERROR_INSUFFICIENT_BUFFER);
         response.Body.resize(at + available);
         DWORD read = 0;
         if (!api->ReadData(request.Get(), response.Body.data() + at, available, &read)) return Failure();

@@ -1,5 +1,5 @@
 #pragma once
-// HTTP POST over WinHTTP (http and https), for the file reputation client.
+// HTTP POST and GET over WinHTTP (http and https), for the file reputation client and the update check.
 #include "core/reputation/HttpTransport.h"
 
 namespace vantora {
@@ -12,6 +12,12 @@ public:
 
     THttpResponse Post(std::wstring_view AUrl, std::string_view AContentType,
                        std::string_view ABody) override;
+    THttpResponse Get(std::wstring_view AUrl, std::size_t AMaxBytes) override;
+
+private:
+    // AContentType empty: no body and no Content-Type header.
+    THttpResponse Send(const wchar_t* AVerb, std::wstring_view AUrl, std::string_view AContentType,
+                       std::string_view ABody, std::size_t AMaxBytes);
 };
 
 } // namespace vantora

@@ -31,10 +31,14 @@ struct TViewSignerInfo {
 using TViewSignerInfoFn = BOOL(WINAPI*)(TViewSignerInfo*);
 
 std::wstring CertificateName(PCCERT_CONTEXT ACert) {
-    const DWORD n = CertGetNameStringW(ACert, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, nullptr, 0);
+    // Bound like the trust functions: the certificate library loads with the first signature check.
+    static const auto getName =
+        BindSystemFunction<decltype(&CertGetNameStringW)>(L"crypt32.dll", "CertGetNameStringW");
+    if (!getName) return {};
+    const DWORD n = getName(ACert, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, nullptr, 0);
     if (n <= 1) return {};
     std::wstring name(n, L'\0');
-    CertGetNameStringW(ACert, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, name.data(), n);
+    getName(ACert, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, name.data(), n);
     name.resize(n - 1);
     return name;
 }

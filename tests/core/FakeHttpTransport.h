@@ -27,6 +27,13 @@ public:
         return Answer ? Answer(request) : THttpResponse{};
     }
 
+    // A GET is recorded with an empty content type and body.
+    THttpResponse Get(std::wstring_view AUrl, std::size_t AMaxBytes) override {
+        LastMaxBytes = AMaxBytes;
+        return Post(AUrl, {}, {});
+    }
+    std::size_t LastMaxBytes = 0;
+
     std::vector<THttpRequest> Requests() const {
         std::lock_guard lock(FLock);
         return FRequests;

@@ -13,14 +13,12 @@ TSaveFileHook& SaveFileHook() {
     return hook;
 }
 
-} // namespace
-
-void SetSaveFileHook(TSaveFileHook AHook) {
-    SaveFileHook() = std::move(AHook);
+TSaveFileHook& OpenFileHook() {
+    static TSaveFileHook hook;
+    return hook;
 }
 
-std::optional<std::wstring> AskSaveFileName(HWND AOwner, const TSaveFileQuery& AQuery) {
-    if (SaveFileHook()) return SaveFileHook()(AQuery);
+std::optional<std::wstring> AskFileName(HWND AOwner, const TSaveFileQuery& AQuery, bool ASave) {
     // The dialog reads the filter as NUL-separated strings ending in two NULs.
     std::wstring filter = AQuery.Filter;
     std::replace(filter.begin(), filter.end(), L'|', L'\0');
@@ -36,12 +34,36 @@ std::optional<std::wstring> AskSaveFileName(HWND AOwner, const TSaveFileQuery& A
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.lpstrTitle = AQuery.Title.empty() ? nullptr : AQuery.Title.c_str();
     ofn.lpstrDefExt = AQuery.DefaultExt.empty() ? nullptr : AQuery.DefaultExt.c_str();
-    ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    // The dialog library (and the printing libraries it brings along) loads on the first save, not at start.
+    ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
+                (ASave ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    // The dialog library (and the printing libraries it brings along) loads on the first use, not at start.
     static const auto getSaveFileName =
         BindSystemFunction<decltype(&GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
-    if (!getSaveFileName || !getSaveFileName(&ofn)) return std::nullopt;
+    static const auto getOpenFileName =
+        BindSystemFunction<decltype(&GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
+    const auto ask = ASave ? getSaveFileName : getOpenFileName;
+    if (!ask || !ask(&ofn)) return std::nullopt;
     return std::wstring(file.data());
+}
+
+} // namespace
+
+void SetSaveFileHook(TSaveFileHook AHook) {
+    SaveFileHook() = std::move(AHook);
+}
+
+void SetOpenFileHook(TSaveFileHook AHook) {
+    OpenFileHook() = std::move(AHook);
+}
+
+std::optional<std::wstring> AskSaveFileName(HWND AOwner, const TSaveFileQuery& AQuery) {
+    if (SaveFileHook()) return SaveFileHook()(AQuery);
+    return AskFileName(AOwner, AQuery, true);
+}
+
+std::optional<std::wstring> AskOpenFileName(HWND AOwner, const TSaveFileQuery& AQuery) {
+    if (OpenFileHook()) return OpenFileHook()(AQuery);
+    return AskFileName(AOwner, AQuery, false);
 }
 
 } // namespace vantora

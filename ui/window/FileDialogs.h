@@ -1,6 +1,6 @@
 #pragma once
-// The system's save-file dialog. Tests answer in its place through a hook, as they cannot click a dialog
-// the system owns.
+// The system's open-file and save-file dialogs. Tests answer in its place through a hook, as they cannot
+// click a dialog the system owns.
 #include <windows.h>
 #include <functional>
 #include <optional>
@@ -22,5 +22,10 @@ std::optional<std::wstring> AskSaveFileName(HWND AOwner, const TSaveFileQuery& A
 // dialog back.
 using TSaveFileHook = std::function<std::optional<std::wstring>(const TSaveFileQuery& AQuery)>;
 void SetSaveFileHook(TSaveFileHook AHook);
+
+// Asks for an existing file to read (path and file must exist; DefaultExt is not used).
+std::optional<std::wstring> AskOpenFileName(HWND AOwner, const TSaveFileQuery& AQuery);
+// The same kind of hook for AskOpenFileName.
+void SetOpenFileHook(TSaveFileHook AHook);
 
 } // namespace vantora

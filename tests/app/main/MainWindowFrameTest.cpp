@@ -103,16 +103,16 @@ TEST(ProgramLifecycle, HideOnCloseHidesAndTrayExitEnds) {
     ASSERT_TRUE(IsWindow(wnd->Handle()));
     EXPECT_FALSE(IsWindowVisible(wnd->Handle()));
 
-    // "Restore" from the tray menu shows it again; "Exit" ends it. The tool windows sit between them.
-    ASSERT_EQ(wnd->pmTray.Count(), 5u);
-    EXPECT_EQ(wnd->pmTray[2].Caption(), L"Opened/locked files");
+    // "Restore" from the tray menu shows it again; "Exit" (its last item) ends it.
+    ASSERT_GT(wnd->pmTray.Count(), 3u);
     EXPECT_EQ(wnd->pmTray[0].Caption(), L"Restore");
     wnd->pmTray[0].Click();
     EXPECT_TRUE(IsWindowVisible(wnd->Handle()));
     SendMessageW(wnd->Handle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(wnd->Handle()));
-    EXPECT_EQ(wnd->pmTray[4].Caption(), L"Exit");
-    wnd->pmTray[4].Click();
+    TMenuItem& exit = wnd->pmTray[wnd->pmTray.Count() - 1];
+    EXPECT_EQ(exit.Caption(), L"Exit");
+    exit.Click();
     EXPECT_FALSE(IsWindow(wnd->Handle()));
     MSG msg;
     EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the program's loop ends";

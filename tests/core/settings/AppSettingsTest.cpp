@@ -37,7 +37,9 @@ TEST(AppSettings, RegistrationKeepsExistingValuesAndNamesAreCaseInsensitive) {
     RegisterAppSettings(app);
     EXPECT_TRUE(SettingBool(app, L"MUSOnline", false));
     EXPECT_TRUE(SettingBool(app, L"InternetCheck", false));
-    EXPECT_EQ(app.Count(), 7u);
+    // Nothing is contacted by the update check until an address is set.
+    EXPECT_EQ(SettingText(app, L"UpdateCheckURL"), L"");
+    EXPECT_EQ(app.Count(), 8u);
 }
 
 TEST(SampleFile, DayFileNameAndFilter) {
