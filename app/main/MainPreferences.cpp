@@ -37,7 +37,7 @@ bool Twnd_kq_Main::Preferences() {
 void Twnd_kq_Main::ApplyPreferences() {
     const std::uint32_t interval = RefreshInterval();
     if (FSysProcMon) FSysProcMon->SetInterval(interval);
-    if (FSvcListMon) FSvcListMon->SetInterval(interval);
+    UpdateMonitorPace(); // the service monitor keeps its idle pace while nothing shows services
     if (FPerfMon) FPerfMon->SetInterval(interval);
 
     // Every window with a layout follows this one's read-only state; a read-only store writes nothing.
