@@ -3,6 +3,7 @@
 // figures and wheels, and the memory composition), including the paints it causes, with the heap allocations
 // it makes (global operator new is replaced by a counting one); one tick of 64 per-processor monitors, shown,
 // with their paints; and the window's own CPU while it idles with the Performance page shown.
+#include "bench/CountedAllocations.h"
 #include "app/main/MainWindow.h"
 #include "app/performance/PerformancePage.h"
 #include "core/settings/AppSettings.h"
@@ -15,45 +16,6 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-
-namespace {
-
-std::atomic<std::uint64_t> GAllocations{0};
-
-void* CountedAlloc(std::size_t size) {
-    GAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    GAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    GAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace vantora;
 
@@ -122,14 +84,14 @@ int wmain() {
         for (int i = 0; i < 5; ++i)
             tick();
         LARGE_INTEGER start, end;
-        const std::uint64_t allocations = GAllocations.load();
+        const std::uint64_t allocations = bench::GAllocations.load();
         QueryPerformanceCounter(&start);
         for (int i = 0; i < kTicks; ++i)
             tick();
         QueryPerformanceCounter(&end);
         std::printf("perfpage.tick_us: %.0f\n", Microseconds(start, end) / kTicks);
         std::printf("perfpage.allocs_per_tick: %.2f\n",
-                    static_cast<double>(GAllocations.load() - allocations) / kTicks);
+                    static_cast<double>(bench::GAllocations.load() - allocations) / kTicks);
 
         page.BuildCPUMonitors(64);
         Pump(200);

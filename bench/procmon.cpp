@@ -1,6 +1,7 @@
 // Cost of the process monitor's pass on the real system: one steady RefreshData pass against the raw snapshot
 // call alone, measured in the same run with at least 60 processes, and the heap allocations of steady passes
 // (global operator new is replaced by a counting one).
+#include "bench/CountedAllocations.h"
 #include "bench/IdleChildren.h"
 #include "engine/SysProcMon.h"
 #include "platform/process/SystemSnapshot.h"
@@ -12,45 +13,6 @@
 #include <cstdlib>
 #include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<std::uint64_t> GAllocations{0};
-
-void* CountedAlloc(std::size_t size) {
-    GAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    GAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    GAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace vantora;
 
@@ -102,11 +64,11 @@ int wmain(int argc, wchar_t** argv) {
         double start = NowUs();
         raw.Take();
         snapshotUs.push_back(NowUs() - start);
-        const std::uint64_t before = GAllocations.load();
+        const std::uint64_t before = bench::GAllocations.load();
         start = NowUs();
         monitor.RefreshData();
         passUs.push_back(NowUs() - start);
-        allocations += GAllocations.load() - before;
+        allocations += bench::GAllocations.load() - before;
     }
     const double snapshot = Median(snapshotUs), pass = Median(passUs);
     std::printf("procmon.processes: %zu\n", monitor.GetRecordCount());
