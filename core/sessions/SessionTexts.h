@@ -5,6 +5,7 @@
 #include "core/sessions/SessionRecord.h"
 #include "core/text/LocaleFormat.h"
 #include <array>
+#include <vector>
 #include <string>
 #include <string_view>
 
