@@ -531,11 +531,7 @@ void TProcessesPage::GoogleSearch() {
 void TProcessesPage::GoToLocation() {
     const TProcessRecord* r = FocusedRecord();
     if (!r) return;
-    if (const auto params = ExplorerSelectParams(r->ImageName)) {
-        wchar_t windir[MAX_PATH] = {};
-        GetWindowsDirectoryW(windir, MAX_PATH);
-        RunProcess(std::wstring(windir) + L"\\explorer.exe", *params, SW_SHOWNORMAL, 0, {});
-    }
+    ShowFileInExplorer(r->ImageName);
 }
 
 void TProcessesPage::SetPriority(std::uint32_t APriorityClass) {

@@ -10,6 +10,7 @@
 #include "platform/base/ErrorText.h"
 #include "platform/files/FileHash.h"
 #include "platform/process/ProcessLauncher.h"
+#include "platform/tools/SystemToolStart.h"
 #include "platform/text/UserLocale.h"
 #include "ui/paint/Theme.h"
 #include "ui/window/MessageBoxes.h"
@@ -28,13 +29,6 @@ void SetServiceText(TWinControl& AControl, std::wstring& AShown, std::wstring AT
 bool ServiceImageExists(const std::wstring& APath) {
     const DWORD a = GetFileAttributesW(APath.c_str());
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// The system folder with its final backslash.
-std::wstring SystemFolder() {
-    wchar_t dir[MAX_PATH] = {};
-    const UINT n = GetSystemDirectoryW(dir, MAX_PATH);
-    return std::wstring(dir, n) + L"\\";
 }
 
 } // namespace
@@ -532,12 +526,11 @@ void TServicesPage::GoogleSearch() {
 void TServicesPage::GoToLocation() {
     const TServiceRecord* r = FocusedRecord();
     if (!r) return;
-    if (const auto params = ExplorerSelectParams(r->ImageName))
-        ShellExecuteW(FMain.Handle(), L"open", L"explorer.exe", params->c_str(), nullptr, SW_SHOWNORMAL);
+    ShowFileInExplorer(r->ImageName);
 }
 
 void TServicesPage::ServiceManager() {
-    const std::wstring system = SystemFolder();
+    const std::wstring system = SystemFolder() + L"\\";
     RunProcess(system + L"mmc.exe", system + L"services.msc", SW_SHOWDEFAULT, 2000, {});
 }
 

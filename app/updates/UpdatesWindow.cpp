@@ -1,4 +1,5 @@
 #include "app/updates/UpdatesWindow.h"
+#include "app/main/MainPage.h"
 #include <cwchar>
 #include "core/text/CompareSmart.h"
 #include "core/text/Format.h"
@@ -13,8 +14,6 @@
 namespace vantora {
 
 namespace {
-
-constexpr wchar_t kRefreshingText[] = L"Refreshing...please wait";
 
 TTaskPool& UpdateTasks() {
     static TTaskPool pool(1);

@@ -1,6 +1,5 @@
 #include "platform/network/InternetProbe.h"
-#include <windows.h>
-#include <winhttp.h>
+#include "platform/reputation/WinHttpTransport.h"
 #include <memory>
 #include <chrono>
 #include <condition_variable>
@@ -11,43 +10,12 @@ namespace vantora {
 
 namespace {
 
-struct TInternetHandle {
-    HINTERNET H = nullptr;
-    explicit TInternetHandle(HINTERNET AH) : H(AH) {}
-    ~TInternetHandle() {
-        if (H) WinHttpCloseHandle(H);
-    }
-    TInternetHandle(const TInternetHandle&) = delete;
-    TInternetHandle& operator=(const TInternetHandle&) = delete;
-};
-
-// One GET with the phases' own time-outs; blocks for as long as the system's HTTP client takes.
+// One GET with the phases' own time-outs; blocks for as long as the system's HTTP client takes. Any answer
+// from the site counts, whatever its status; only the body's size is bounded.
 bool AskSite(const std::wstring& AUrl, std::uint32_t ATimeoutMs) {
-    URL_COMPONENTS parts{};
-    parts.dwStructSize = sizeof parts;
-    parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
-    if (!WinHttpCrackUrl(AUrl.c_str(), 0, 0, &parts)) return false;
-    const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
-    std::wstring path(parts.lpszUrlPath, parts.dwUrlPathLength);
-    if (path.empty()) path = L"/";
-    TInternetHandle session(WinHttpOpen(L"test", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
-                                        WINHTTP_NO_PROXY_BYPASS, 0));
-    if (!session.H) return false;
-    const int t = static_cast<int>(ATimeoutMs);
-    WinHttpSetTimeouts(session.H, t, t, t, t);
-    TInternetHandle connect(WinHttpConnect(session.H, host.c_str(), parts.nPort, 0));
-    if (!connect.H) return false;
-    const DWORD flags = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
-    TInternetHandle request(WinHttpOpenRequest(connect.H, L"GET", path.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                               WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
-    if (!request.H) return false;
-    if (!WinHttpSendRequest(request.H, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-        !WinHttpReceiveResponse(request.H, nullptr))
-        return false;
-    DWORD status = 0, size = sizeof status;
-    return WinHttpQueryHeaders(request.H, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                               WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX) &&
-           status != 0;
+    constexpr std::size_t kMaxBody = 16u << 20;
+    const THttpResponse response = TWinHttpTransport(static_cast<int>(ATimeoutMs)).Get(AUrl, kMaxBody);
+    return response.Connected && response.Status != 0;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/process/ProcessLauncher.h"
+#include "core/files/ShellLinks.h"
 #include "core/process/LaunchCommand.h"
 #include "platform/base/UniqueHandle.h"
 #include <shellapi.h>
@@ -93,6 +94,15 @@ bool RunAsAdmin(HWND AOwner, const std::wstring& AFile, const std::wstring& APar
     info.lpParameters = AParams.empty() ? nullptr : AParams.c_str();
     info.nShow = SW_SHOWNORMAL;
     return ::ShellExecuteExW(&info) != FALSE;
+}
+
+void ShowFileInExplorer(const std::wstring& AFile) {
+    const auto params = ExplorerSelectParams(AFile);
+    if (!params) return;
+    wchar_t windir[MAX_PATH] = {};
+    const UINT n = GetWindowsDirectoryW(windir, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return;
+    RunProcess(std::wstring(windir, n) + L"\\explorer.exe", *params, SW_SHOWNORMAL, 0, {});
 }
 
 } // namespace vantora

@@ -107,8 +107,7 @@ THttpResponse TWinHttpTransport::Send(const wchar_t* AVerb, std::wstring_view AU
 
     const TInternetHandle session = OpenSession(*api, IsLoopback(host));
     if (!session) return Failure();
-    if (!api->SetTimeouts(session.Get(), ResolveTimeout, ConnectTimeout, SendTimeout, ReceiveTimeout))
-        return Failure();
+    if (!api->SetTimeouts(session.Get(), FResolve, FConnect, FSend, FReceive)) return Failure();
     const TInternetHandle connection(api->Connect(session.Get(), host.c_str(), parts.nPort, 0));
     if (!connection) return Failure();
     const TInternetHandle request(api->OpenRequest(

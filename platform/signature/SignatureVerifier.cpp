@@ -83,20 +83,35 @@ std::unique_ptr<ISignatureVerifier> CreateSystemSignatureVerifier() {
     return std::make_unique<TWinTrustVerifier>();
 }
 
+// The message functions of the certificate library, bound on first use like the rest of it.
+struct TCryptMessages {
+    decltype(&CryptQueryObject) QueryObject = Bind<decltype(&CryptQueryObject)>("CryptQueryObject");
+    decltype(&CryptMsgGetParam) MsgGetParam = Bind<decltype(&CryptMsgGetParam)>("CryptMsgGetParam");
+    decltype(&CryptMsgClose) MsgClose = Bind<decltype(&CryptMsgClose)>("CryptMsgClose");
+    decltype(&CertCloseStore) CloseStore = Bind<decltype(&CertCloseStore)>("CertCloseStore");
+
+    bool Complete() const noexcept { return QueryObject && MsgGetParam && MsgClose && CloseStore; }
+    template <typename Fn> static Fn Bind(const char* AName) {
+        return BindSystemFunction<Fn>(L"crypt32.dll", AName);
+    }
+};
+
 bool ShowSignerInfo(HWND AOwner, const std::wstring& APath) {
     static const auto view =
         BindSystemFunction<TViewSignerInfoFn>(L"cryptui.dll", "CryptUIDlgViewSignerInfoW");
-    if (!view) return false;
+    static const TCryptMessages crypt;
+    if (!view || !crypt.Complete()) return false;
     HCERTSTORE store = nullptr;
     HCRYPTMSG msg = nullptr;
-    if (!CryptQueryObject(CERT_QUERY_OBJECT_FILE, APath.c_str(), CERT_QUERY_CONTENT_FLAG_PKCS7_SIGNED_EMBED,
-                          CERT_QUERY_FORMAT_FLAG_BINARY, 0, nullptr, nullptr, nullptr, &store, &msg, nullptr))
+    if (!crypt.QueryObject(CERT_QUERY_OBJECT_FILE, APath.c_str(), CERT_QUERY_CONTENT_FLAG_PKCS7_SIGNED_EMBED,
+                           CERT_QUERY_FORMAT_FLAG_BINARY, 0, nullptr, nullptr, nullptr, &store, &msg,
+                           nullptr))
         return false;
     bool shown = false;
     DWORD size = 0;
-    if (CryptMsgGetParam(msg, CMSG_SIGNER_INFO_PARAM, 0, nullptr, &size) && size) {
+    if (crypt.MsgGetParam(msg, CMSG_SIGNER_INFO_PARAM, 0, nullptr, &size) && size) {
         std::vector<BYTE> buffer(size);
-        if (CryptMsgGetParam(msg, CMSG_SIGNER_INFO_PARAM, 0, buffer.data(), &size)) {
+        if (crypt.MsgGetParam(msg, CMSG_SIGNER_INFO_PARAM, 0, buffer.data(), &size)) {
             TViewSignerInfo info{sizeof info};
             info.hwndParent = AOwner;
             info.pSignerInfo = reinterpret_cast<CMSG_SIGNER_INFO*>(buffer.data());
@@ -107,8 +122,8 @@ bool ShowSignerInfo(HWND AOwner, const std::wstring& APath) {
             shown = view(&info) != FALSE;
         }
     }
-    CryptMsgClose(msg);
-    CertCloseStore(store, 0);
+    crypt.MsgClose(msg);
+    crypt.CloseStore(store, 0);
     return shown;
 }
 
