@@ -102,7 +102,7 @@ TEST(MainMenus, ItemsInOrderWithShortcutsAndToolWindowsOnlyOnceTheyExist) {
     const std::vector<std::wstring> tail = {
         L"Take Snapshot",      L"-",        L"Shutdown", L"-",   L"Replace Task Manager", L"-",
         L"Preferences...\tF9", L"About...", L"-",        L"Exit"};
-    // The Windows Updates window is the program's own; other tool windows come with their work.
+    // The tool windows that exist today; the others come with their work.
     std::vector<std::wstring> main = {L"New task...\tCtrl+N",
                                       L"Task Manager",
                                       L"Control Panel",
@@ -111,6 +111,9 @@ TEST(MainMenus, ItemsInOrderWithShortcutsAndToolWindowsOnlyOnceTheyExist) {
                                       L"Services",
                                       L"Task Scheduler",
                                       L"-",
+                                      L"Opened/locked files",
+                                      L"Machine Journal",
+                                      L"User Accounts",
                                       L"Windows Updates",
                                       L"-"};
     main.insert(main.end(), tail.begin(), tail.end());
@@ -123,10 +126,10 @@ TEST(MainMenus, ItemsInOrderWithShortcutsAndToolWindowsOnlyOnceTheyExist) {
     EXPECT_EQ(TMenuFixture::Shown(fx.Wnd->pmTray), tray);
 
     // Without any opener the group and its separator go; a window whose opener arrives shows.
-    auto updates = std::exchange(fx.Wnd->ToolWindows.WindowsUpdates, nullptr);
+    const TToolWindows existing = std::exchange(fx.Wnd->ToolWindows, TToolWindows{});
     fx.Wnd->pmMain.OnPopup();
     std::vector<std::wstring> none = main;
-    none.erase(none.begin() + 8, none.begin() + 10);
+    none.erase(none.begin() + 8, none.begin() + 13);
     EXPECT_EQ(TMenuFixture::Shown(fx.Wnd->pmMain), none);
     int opened = 0;
     fx.Wnd->ToolWindows.DesktopExplorer = [&] { ++opened; };
@@ -136,7 +139,7 @@ TEST(MainMenus, ItemsInOrderWithShortcutsAndToolWindowsOnlyOnceTheyExist) {
     fx.Wnd->pmMain.OnPopup();
     none.insert(none.begin() + 8, {L"Desktop Explorer", L"-"});
     EXPECT_EQ(TMenuFixture::Shown(fx.Wnd->pmMain), none);
-    fx.Wnd->ToolWindows.WindowsUpdates = updates;
+    fx.Wnd->ToolWindows = existing;
 
     // Ctrl+N and F9 are the window's accelerators.
     EXPECT_EQ(fx.Wnd->acNewTask->ShortCut(), TextToShortCut(L"Ctrl+N"));
@@ -300,6 +303,9 @@ TEST(MainMenus, ConfirmedPreferencesTakeEffectInTheRunningWindow) {
     EXPECT_TRUE(fx.Wnd->acPreferences->Execute());
     ASSERT_TRUE(when.Ran());
     EXPECT_EQ(fx.Wnd->ProcessMonitor()->GetInterval(), 500u);
+    // The service monitor keeps its idle pace until a page shows services, then takes the new interval.
+    EXPECT_EQ(fx.Wnd->ServiceMonitor()->GetInterval(), Twnd_kq_Main::kIdleMonitorInterval);
+    fx.Wnd->SelectPage(mpSvc);
     EXPECT_EQ(fx.Wnd->ServiceMonitor()->GetInterval(), 500u);
     EXPECT_TRUE(TTheme::Instance().Dark());
     EXPECT_FALSE(fx.Wnd->FQuitAllowed);

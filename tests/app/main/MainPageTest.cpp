@@ -51,8 +51,7 @@ TEST(MainPages, AFakePageIsShownHiddenRefreshedAndTicked) {
     test::TMainWindowFixture fx({}, L"vantora_mainpage_test");
     std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
     auto owned = std::make_unique<TRecordingPage>(
-        *wnd, mpSys,
-        TPageTraits{.HasFilter = true, .Refreshable = true, .Ticks = ptProcesses | ptServices});
+        *wnd, mpSys, TPageTraits{.HasFilter = true, .Refreshable = true, .Ticks = ptProcesses | ptServices});
     TRecordingPage& page = *owned;
     wnd->ReplacePage(std::move(owned));
     bool started = false;
@@ -60,11 +59,13 @@ TEST(MainPages, AFakePageIsShownHiddenRefreshedAndTicked) {
     wnd->Start();
     ASSERT_TRUE(test::PumpUntil([&] { return started; }, 15000));
 
-    // Ticks reach it whether it shows or not.
-    ASSERT_TRUE(test::PumpUntil([&] { return page.ProcessTicks >= 2 && page.ServiceTicks >= 1; }, 15000));
+    // Process ticks reach it whether it shows or not.
+    ASSERT_TRUE(test::PumpUntil([&] { return page.ProcessTicks >= 2; }, 15000));
 
     wnd->FTabs[mpSys]->Click();
     EXPECT_EQ(page.Events, std::vector<std::wstring>{L"shown"});
+    // Shown, it has the service monitor at its pace: the service ticks come.
+    ASSERT_TRUE(test::PumpUntil([&] { return page.ServiceTicks >= 1; }, 15000));
     EXPECT_TRUE(wnd->eFilter.Visible());
     EXPECT_TRUE(wnd->bRefresh.Visible());
     EXPECT_EQ(wnd->FListBehaviours.ActiveList(), &page.List);
