@@ -2,16 +2,11 @@
 // list, the completion with owners and host names, the rebuild of the sorted Connections list), with 2,000
 // synthetic connections behind a fake source, per row; and the program's own CPU while it idles with the
 // Network page shown (and, as this run's reference, with the Processes page shown).
-#include "app/main/MainWindow.h"
 #include "app/network/NetworkPage.h"
-#include "core/settings/AppSettings.h"
-#include "core/settings/LayoutManager.h"
+#include "bench/BenchWindow.h"
 #include "engine/NetConMon.h"
-#include "platform/settings/SettingsStorage.h"
-#include "ui/window/Application.h"
 #include <windows.h>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -21,27 +16,6 @@ namespace {
 
 constexpr std::size_t kConnections = 2000;
 constexpr int kRounds = 20;
-
-double NowUs() {
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-void Pump(int AMs) {
-    for (int waited = 0; waited < AMs; waited += 10) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            TApplication::Instance().DispatchOne(msg);
-        Sleep(10);
-    }
-}
-
-std::uint64_t ProcessCpu100ns() {
-    FILETIME c, e, k, u;
-    GetProcessTimes(GetCurrentProcess(), &c, &e, &k, &u);
-    return (std::uint64_t(k.dwHighDateTime) << 32 | k.dwLowDateTime) +
-           (std::uint64_t(u.dwHighDateTime) << 32 | u.dwLowDateTime);
-}
 
 // Rows of the four tables owned by the machine's processes. The addresses are the ones every cache holds
 // from the start (loopback and unspecified), so no name look-up leaves the machine.
@@ -76,26 +50,14 @@ struct TSyntheticTables : IConnectionSource {
 } // namespace
 
 int wmain() {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring ini = std::wstring(temp) + L"vantora_bench_netcon.ini";
-    DeleteFileW(ini.c_str());
-    TLayoutManager settings;
-    settings.SetStorage(CreateSettingsStorage(ini));
-    RegisterAppSettings(settings.StoredValues());
-    // The benchmark asks no site outside the machine.
-    settings.SetValueByName(L"InternetCheck", false);
-    TMainWindowArgs args;
-    args.AppSettings = &settings;
-    args.SettingsFile = ini;
-    args.ComputerName = L"BENCH";
+    bench::TBenchSettings settings(L"vantora_bench_netcon");
     {
-        std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(args));
+        std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(settings.Args));
         wnd->Start();
         wnd->SelectPage(mpNet);
         TNetworkPage& page = *wnd->FindPage<TNetworkPage>();
         page.SelectSubPage(nsConnections);
-        Pump(2500);
+        bench::Pump(2500);
 
         auto source = std::make_unique<TSyntheticTables>();
         if (const TProcessListCopy& list = wnd->ProcessList())
@@ -106,9 +68,9 @@ int wmain() {
         page.RebuildConnections(monitor); // the first tick fills the name cache
         std::vector<double> tickUs;
         for (int round = 0; round < kRounds; ++round) {
-            const double start = NowUs();
+            const double start = bench::NowUs();
             page.RebuildConnections(monitor);
-            tickUs.push_back(NowUs() - start);
+            tickUs.push_back(bench::NowUs() - start);
         }
         std::sort(tickUs.begin(), tickUs.end());
         const double rows = static_cast<double>(page.NCList.Nodes().Count());
@@ -120,12 +82,12 @@ int wmain() {
         page.RebuildConnections(*wnd->ConnectionMonitor());
         auto idlePercent = [&](int APage) {
             wnd->SelectPage(APage);
-            Pump(3000);
-            const std::uint64_t cpu0 = ProcessCpu100ns();
-            const double wall0 = NowUs();
-            Pump(10000);
-            const double wallMs = (NowUs() - wall0) / 1000.0;
-            return static_cast<double>(ProcessCpu100ns() - cpu0) / 10000.0 / wallMs * 100.0;
+            bench::Pump(3000);
+            const std::uint64_t cpu0 = bench::OwnCpu100ns();
+            const double wall0 = bench::NowUs();
+            bench::Pump(10000);
+            const double wallMs = (bench::NowUs() - wall0) / 1000.0;
+            return static_cast<double>(bench::OwnCpu100ns() - cpu0) / 10000.0 / wallMs * 100.0;
         };
         const double reference = idlePercent(mpProc);
         page.SelectSubPage(nsInterfaces);
@@ -134,6 +96,5 @@ int wmain() {
         std::printf("idle.cpu_percent_1s.network_reference_processes_page: %.2f\n", reference);
         wnd->ExitProgram();
     }
-    DeleteFileW(ini.c_str());
     return 0;
 }

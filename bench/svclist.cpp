@@ -1,15 +1,10 @@
 // The Services page's handling of one service-monitor tick: the tab's count, the copy of the monitor's
 // records, the filter and the rebuild of the list with the focused row kept, over 250 synthetic services of
 // a source of our own (the real service manager under Wine lists a few dozen); reported per service.
-#include "app/main/MainWindow.h"
 #include "app/services/ServicesPage.h"
-#include "core/settings/AppSettings.h"
-#include "core/settings/LayoutManager.h"
-#include "platform/settings/SettingsStorage.h"
-#include "ui/window/Application.h"
+#include "bench/BenchWindow.h"
 #include <windows.h>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -19,20 +14,6 @@ namespace {
 
 constexpr int kServices = 250;
 constexpr int kRounds = 200;
-
-double SvcNowUs() {
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-void SvcPump(int AMs) {
-    for (int waited = 0; waited < AMs; waited += 10) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            TApplication::Instance().DispatchOne(msg);
-        Sleep(10);
-    }
-}
 
 // Services and drivers with full details; every file exists, none has a version resource to read.
 class TSyntheticServices : public IServiceSource {
@@ -71,21 +52,11 @@ public:
 } // namespace
 
 int wmain() {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring ini = std::wstring(temp) + L"vantora_bench_svclist.ini";
-    DeleteFileW(ini.c_str());
-    TLayoutManager settings;
-    settings.SetStorage(CreateSettingsStorage(ini));
-    RegisterAppSettings(settings.StoredValues());
-    TMainWindowArgs args;
-    args.AppSettings = &settings;
-    args.SettingsFile = ini;
-    args.ComputerName = L"BENCH";
+    bench::TBenchSettings settings(L"vantora_bench_svclist");
     {
-        std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(args));
+        std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(settings.Args));
         wnd->Show();
-        SvcPump(1500);
+        bench::Pump(1500);
         wnd->SelectPage(mpSvc);
         TServicesPage& page = *wnd->FindPage<TServicesPage>();
         // The synthetic monitor runs one pass, then waits: every tick below rebuilds from the same records.
@@ -98,18 +69,18 @@ int wmain() {
         page.SvcList.SetFocusedNode(page.SvcList.Nodes().NodeAt(kServices / 2));
         std::vector<double> tickUs;
         for (int round = 0; round < kRounds; ++round) {
-            const double start = SvcNowUs();
+            const double start = bench::NowUs();
             page.ServiceTick(monitor);
-            tickUs.push_back(SvcNowUs() - start);
+            tickUs.push_back(bench::NowUs() - start);
         }
         std::sort(tickUs.begin(), tickUs.end());
         const double median = tickUs[tickUs.size() / 2];
         // The share of the copy of the monitor's records, which every tick takes.
         std::vector<double> copyUs;
         for (int round = 0; round < kRounds; ++round) {
-            const double start = SvcNowUs();
+            const double start = bench::NowUs();
             const std::vector<TServiceRecord> copy = monitor.GetList();
-            copyUs.push_back(SvcNowUs() - start);
+            copyUs.push_back(bench::NowUs() - start);
         }
         std::sort(copyUs.begin(), copyUs.end());
         std::printf("svclist.copy_us: %.0f\n", copyUs[copyUs.size() / 2]);
@@ -119,6 +90,5 @@ int wmain() {
         std::printf("svclist.rebuild_us_per_service: %.2f\n", services > 0 ? median / services : 0.0);
         wnd->ExitProgram();
     }
-    DeleteFileW(ini.c_str());
     return 0;
 }

@@ -73,12 +73,18 @@ void Twnd_kq_Main::StartMonitors() {
 }
 
 void Twnd_kq_Main::UpdateMonitorPace() {
-    unsigned wanted = FMonitorDemand.Held();
+    unsigned wanted = FMonitorDemand.Held() | (~FMonitorsDelivered & (ptServices | ptConnections));
     if (FShownPage >= 0) wanted |= Page(FShownPage).Traits().Ticks;
     if (FSvcListMon) FSvcListMon->SetInterval(wanted & ptServices ? RefreshInterval() : kIdleMonitorInterval);
     if (FNetConMon)
         FNetConMon->SetInterval(wanted & ptConnections ? TNetConMonThread::kDefaultInterval
                                                        : kIdleMonitorInterval);
+}
+
+void Twnd_kq_Main::MonitorDelivered(unsigned ATick) {
+    if (FMonitorsDelivered & ATick) return;
+    FMonitorsDelivered |= ATick;
+    UpdateMonitorPace();
 }
 
 template <class TMonitor>
@@ -91,10 +97,14 @@ void Twnd_kq_Main::ConnectMonitorEvents() {
     FSysProcMon->SetOnInterval([this](TSysProcMonThread& ASender) { SysProcMonInterval(ASender); });
     FSysProcMon->SetOnSample(
         [this](TSysProcMonThread& ASender, TSampleData& AData) { SysProcMonSample(ASender, AData); });
-    FSvcListMon->SetOnInterval(
-        [this](TSvcListMonThread& ASender) { TickPages(ptServices, &TMainPage::ServiceTick, ASender); });
-    FNetConMon->SetOnInterval(
-        [this](TNetConMonThread& ASender) { TickPages(ptConnections, &TMainPage::ConnectionTick, ASender); });
+    FSvcListMon->SetOnInterval([this](TSvcListMonThread& ASender) {
+        TickPages(ptServices, &TMainPage::ServiceTick, ASender);
+        MonitorDelivered(ptServices);
+    });
+    FNetConMon->SetOnInterval([this](TNetConMonThread& ASender) {
+        TickPages(ptConnections, &TMainPage::ConnectionTick, ASender);
+        MonitorDelivered(ptConnections);
+    });
     if (FPerfMon)
         FPerfMon->SetOnInterval(
             [this](TPerfMonThread& ASender) { TickPages(ptCounters, &TMainPage::CounterTick, ASender); });

@@ -181,13 +181,7 @@ TWinControl* Twnd_kq_Main::CreateCards() {
                                                              .Width = 96,
                                                              .Align = TAlign::alLeft,
                                                              .Name = L"obTab" + std::to_wstring(i + 1)});
-        tab->TabMode = true;
-        tab->ButtonMode = true;
-        tab->GroupIndex = 1;
-        tab->TabIndex = i;
-        tab->AutoWidth = true;
-        tab->OnClick = [this, i] { SelectPage(i); };
-        tab->AdjustSize();
+        tab->MakeTab(1, i, [this, i] { SelectPage(i); });
         FTabs.push_back(std::move(tab));
     }
     FTabs[mpDebug]->SetVisible(false);

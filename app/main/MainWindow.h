@@ -130,11 +130,14 @@ public:
     TPerfMonThread* CounterMonitor() const noexcept { return FPerfMon.get(); } // only with the library
     // The service and connection monitors pass at their interval only while something shows their rows: the
     // page shown asks for their ticks, or a window holds a demand for them (ptServices, ptConnections);
-    // otherwise they pass every kIdleMonitorInterval ms. A window keeps the token while it is open.
+    // otherwise they pass every kIdleMonitorInterval ms. A window keeps the token while it is open. Each
+    // keeps its fast pace until its first pass has reached the pages (the Services tab counts from it).
     static constexpr std::uint32_t kIdleMonitorInterval = 30000;
     [[nodiscard]] TDemandCounter::TToken DemandMonitors(unsigned ATicks) {
         return FMonitorDemand.Hold(ATicks);
     }
+    // The paced monitors (ptServices, ptConnections) whose first pass has reached the pages.
+    unsigned MonitorsDelivered() const noexcept { return FMonitorsDelivered; }
     // Sets the pace of the service and connection monitors from what is shown and held now (and from
     // RefreshInterval, which a changed preference must pass through here).
     void UpdateMonitorPace();
@@ -296,6 +299,8 @@ private:
     // Each page that asked for the monitor's ticks, in tab order.
     template <class TMonitor>
     void TickPages(unsigned ATick, void (TMainPage::*ATickMethod)(TMonitor&), TMonitor& AMonitor);
+    // The first pass of a paced monitor (ptServices, ptConnections) reached the pages: it may slow down.
+    void MonitorDelivered(unsigned ATick);
 
     TMainWindowArgs FArgs;
     TDebugJournal FJournal;
@@ -319,6 +324,9 @@ private:
     TSampleSettings FSampleSettings;
     bool FShutDown = false;
     bool FFirstTickJournalled = false;
+    // The monitor's first pass reached the pages (a pass that ended before the events were connected did
+    // not).
+    unsigned FMonitorsDelivered = ptNone;
     bool FStartupPosted = false;
     bool FAfterRestoreDone = false;
 };

@@ -94,13 +94,7 @@ void TNetworkPage::CreateHeaderBars() {
 void TNetworkPage::CreateSubPages() {
     int index = 0;
     for (TOmniBar* tab : {&tbNetGen, &tbNetCon}) {
-        tab->TabMode = true;
-        tab->ButtonMode = true;
-        tab->GroupIndex = 2;
-        tab->TabIndex = index;
-        tab->AutoWidth = true;
-        tab->OnClick = [this, index] { SelectSubPage(index); };
-        tab->AdjustSize();
+        tab->MakeTab(2, index, [this, index] { SelectSubPage(index); });
         ++index;
     }
     tbNetGen.SetSelected(true);

@@ -175,13 +175,7 @@ void Tdlg_kq_Prefs::CreateTabs() {
                                                             .Width = 90,
                                                             .Align = TAlign::alLeft,
                                                             .Name = L"obTab" + std::to_wstring(i + 1)});
-        tab->TabMode = true;
-        tab->ButtonMode = true;
-        tab->GroupIndex = 1;
-        tab->TabIndex = i;
-        tab->AutoWidth = true;
-        tab->OnClick = [this, i] { SelectPage(i); };
-        tab->AdjustSize();
+        tab->MakeTab(1, i, [this, i] { SelectPage(i); });
         tab->SetTheme();
         FTabs.push_back(std::move(tab));
     }

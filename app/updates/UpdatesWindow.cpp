@@ -93,12 +93,7 @@ Twnd_kq_MU::Twnd_kq_MU(TForm* AOwner, TQalix_MUS& AMUS)
     if (AOwner && AOwner->Handle()) CenterTo(AOwner);
     int index = 0;
     for (TOmniBar* tab : {&obAU, &obUH}) {
-        tab->TabMode = true;
-        tab->ButtonMode = true;
-        tab->GroupIndex = 1;
-        tab->TabIndex = index;
-        tab->AutoWidth = true;
-        tab->OnClick = [this, index] { SelectPage(index); };
+        tab->MakeTab(1, index, [this, index] { SelectPage(index); });
         tab->SetTheme();
         ++index;
     }

@@ -66,15 +66,14 @@ std::size_t THandleDecoder::Decode(HANDLE AProcess, std::span<THandleRecord*> AR
     FJobRecords.clear();
     std::size_t decoded = 0;
     for (THandleRecord* r : ARecords) {
-        HANDLE object = nullptr;
-        if (r->PID == self) {
-            object = reinterpret_cast<HANDLE>(r->Handle);
-        } else {
-            TKernelHandle dup = DuplicateForeignHandle(AProcess, r->Handle);
-            if (!dup) continue;
-            object = dup.Get();
-            FDups.push_back(std::move(dup));
-        }
+        // The program's own handles are queried through copies as well: a query that sticks leaves its
+        // object to the worker, which closes it, and that must never be a handle the program still uses
+        // (a socket a thread waits on, say).
+        TKernelHandle dup =
+            DuplicateForeignHandle(r->PID == self ? ::GetCurrentProcess() : AProcess, r->Handle);
+        if (!dup) continue;
+        const HANDLE object = dup.Get();
+        FDups.push_back(std::move(dup));
         ++decoded;
         NameType(object, *r);
         if (!HandleTypeWanted(ATypes, r->Typ)) continue;

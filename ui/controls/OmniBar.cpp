@@ -181,6 +181,16 @@ void TOmniBar::Click() {
     }
 }
 
+void TOmniBar::MakeTab(int AGroupIndex, int ATabIndex, std::function<void()> AOnClick) {
+    TabMode = true;
+    ButtonMode = true;
+    GroupIndex = AGroupIndex;
+    TabIndex = ATabIndex;
+    AutoWidth = true;
+    OnClick = std::move(AOnClick);
+    AdjustSize();
+}
+
 void TOmniBar::SetTheme() {
     FLook.SetTheme();
     Invalidate();

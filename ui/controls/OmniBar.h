@@ -99,6 +99,9 @@ public:
     int OpenedSize() const noexcept { return FOpenedSize; }
     void SetOpenedSize(int AValue);
 
+    // Makes the bar tab ATabIndex of group AGroupIndex in a row of tabs: selected like a button of the group,
+    // as wide as its caption, AOnClick on a click.
+    void MakeTab(int AGroupIndex, int ATabIndex, std::function<void()> AOnClick);
     // Raises OnClick, as a click of the mouse or of the keyboard does.
     void Click();
     // Fills the look from the active style (when the look follows it) and repaints.

@@ -304,6 +304,7 @@ TEST(MainMenus, ConfirmedPreferencesTakeEffectInTheRunningWindow) {
     ASSERT_TRUE(when.Ran());
     EXPECT_EQ(fx.Wnd->ProcessMonitor()->GetInterval(), 500u);
     // The service monitor keeps its idle pace until a page shows services, then takes the new interval.
+    ASSERT_TRUE(test::PumpUntil([&] { return fx.Wnd->MonitorsDelivered() & ptServices; }, 15000));
     EXPECT_EQ(fx.Wnd->ServiceMonitor()->GetInterval(), Twnd_kq_Main::kIdleMonitorInterval);
     fx.Wnd->SelectPage(mpSvc);
     EXPECT_EQ(fx.Wnd->ServiceMonitor()->GetInterval(), 500u);

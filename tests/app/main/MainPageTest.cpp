@@ -102,6 +102,10 @@ TEST(MainPages, AFakePageIsShownHiddenRefreshedAndTicked) {
         return std::pair{wnd->ServiceMonitor()->GetInterval(), wnd->ConnectionMonitor()->GetInterval()};
     };
     constexpr auto idle = Twnd_kq_Main::kIdleMonitorInterval;
+    // Each keeps its pace until its first pass reached the pages, shown or not (a pass that ended before
+    // the events were connected would otherwise leave the next one an idle interval away).
+    ASSERT_TRUE(
+        test::PumpUntil([&] { return wnd->MonitorsDelivered() == (ptServices | ptConnections); }, 15000));
     wnd->SelectPage(mpProc);
     EXPECT_EQ(paces(), std::pair(idle, idle));
     wnd->SelectPage(mpSys);

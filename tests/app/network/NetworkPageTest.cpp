@@ -265,10 +265,6 @@ TEST(NetworkPage, LoopbackAdapterCountsTheTestsTrafficAndTheDialogShowsIt) {
 }
 
 TEST(NetworkPage, InternetBarFollowsTheTestOfTheTestsOwnServerAtMostOnceAMinute) {
-    // In the program with every page, the first probe's request never reaches this server (the probe
-    // itself passes on its own, InternetProbe.*), and the server's thread is gone by the end: a handle of
-    // this process is suspected to be closed under it. Skipped until that is found.
-    GTEST_SKIP() << "first probe does not reach the test's server in the full program";
     TWinsock winsock;
     TLoopbackHttpServer site;
     TMainWindowFixture fx({}, L"vantora_netpage_ia_test");

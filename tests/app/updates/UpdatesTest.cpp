@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 #include "app/main/MainWindow.h"
-#include "tests/app/updates/LoopbackHttpServer.h"
+#include "tests/app/updates/DocumentHttpServer.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/core/updates/FakeUpdateAgent.h"
 #include "tests/support/Screenshot.h"
@@ -133,7 +133,7 @@ TEST(UpdatesScan, OneScanAtATimeAndTheErrorShows) {
 }
 
 TEST(UpdateCheck, AsksAboutANewerVersionOnlyAndOpensOnlyHttpsPages) {
-    test::TLoopbackHttpServer server;
+    test::TDocumentHttpServer server;
     const std::wstring url = server.Url();
     const std::string ini =
         "[Settings]\r\nUpdateCheck=1\r\nUpdateCheckURL=" + std::string(url.begin(), url.end()) + "\r\n";

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using namespace vantora;
 using namespace vantora::test;
@@ -37,6 +38,18 @@ const THandleRecord* FindRow(const std::vector<THandleRecord>& AList, DWORD APid
 bool OpenExclusively(const std::wstring& APath) {
     TKernelHandle f(::CreateFileW(APath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     return f.Valid();
+}
+
+// The system table's row of one of this process's handles.
+THandleRecord OwnHandleRow(HANDLE AHandle) {
+    THandleTableQuery table;
+    std::vector<THandleTableEntry> entries;
+    EXPECT_TRUE(table.ReadSystem(entries));
+    for (const auto& e : entries)
+        if (e.ProcessId == ::GetCurrentProcessId() && e.Handle == reinterpret_cast<std::uintptr_t>(AHandle))
+            return HandleRecordFromEntry(e);
+    ADD_FAILURE() << "handle not in the table";
+    return {};
 }
 
 struct HandleScan : testing::Test {
@@ -115,20 +128,9 @@ TEST(HandleDecoding, OwnHandlesAreNamedByKind) {
     TKernelHandle thread(::OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, ::GetCurrentThreadId()));
     TKernelHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, ::GetCurrentProcessId()));
 
-    THandleTableQuery table;
-    std::vector<THandleTableEntry> entries;
-    ASSERT_TRUE(table.ReadSystem(entries));
-    const auto entryOf = [&](HANDLE AHandle) -> THandleRecord {
-        for (const auto& e : entries)
-            if (e.ProcessId == ::GetCurrentProcessId() &&
-                e.Handle == reinterpret_cast<std::uintptr_t>(AHandle))
-                return HandleRecordFromEntry(e);
-        ADD_FAILURE() << "handle not in the table";
-        return {};
-    };
     THandleDecoder decoder;
-    THandleRecord k = entryOf(key.Get()), ev = entryOf(event.Get()), t = entryOf(thread.Get()),
-                  p = entryOf(process.Get());
+    THandleRecord k = OwnHandleRow(key.Get()), ev = OwnHandleRow(event.Get()), t = OwnHandleRow(thread.Get()),
+                  p = OwnHandleRow(process.Get());
     for (THandleRecord* r : {&k, &ev, &t, &p})
         EXPECT_TRUE(decoder.DecodeHandle(::GetCurrentProcess(), *r));
     EXPECT_EQ(k.Typ, OB_TYPE_KEY);
@@ -139,8 +141,29 @@ TEST(HandleDecoding, OwnHandlesAreNamedByKind) {
                           std::to_wstring(::GetCurrentProcessId()) + L")");
     EXPECT_EQ(p.Name, L"PID: " + std::to_wstring(::GetCurrentProcessId()));
     // Only the wanted types are named.
-    THandleRecord onlyFiles = entryOf(event.Get());
+    THandleRecord onlyFiles = OwnHandleRow(event.Get());
     decoder.DecodeHandle(::GetCurrentProcess(), onlyFiles, HandleTypeBit(OB_TYPE_FILE));
     EXPECT_EQ(onlyFiles.TypeName, L"Event");
     EXPECT_TRUE(onlyFiles.Name.empty());
+}
+
+TEST(HandleDecoding, AQueryStuckOnAnOwnHandleLeavesThatHandleOpen) {
+    // A pipe end with a read pending on a thread of ours: its queries may stick and be abandoned, and the
+    // abandoned query's object is closed by its worker. The read must still complete on our handle.
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    ASSERT_TRUE(::CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+    TKernelHandle readOwner(readEnd), writeOwner(writeEnd);
+    char byte = 0;
+    DWORD got = 0;
+    std::thread reader([&] { ::ReadFile(readEnd, &byte, 1, &got, nullptr); });
+    ::Sleep(200);
+    THandleRecord row = OwnHandleRow(readEnd);
+    THandleDecoder decoder(std::chrono::milliseconds(100));
+    decoder.DecodeHandle(::GetCurrentProcess(), row);
+    DWORD flags = 0, written = 0;
+    EXPECT_TRUE(::GetHandleInformation(readEnd, &flags));
+    EXPECT_TRUE(::WriteFile(writeEnd, "x", 1, &written, nullptr));
+    reader.join();
+    EXPECT_EQ(got, 1u);
+    EXPECT_EQ(byte, 'x');
 }

@@ -10,9 +10,9 @@
 
 namespace vantora::test {
 
-class TLoopbackHttpServer {
+class TDocumentHttpServer {
 public:
-    TLoopbackHttpServer() {
+    TDocumentHttpServer() {
         WSADATA wsa;
         WSAStartup(MAKEWORD(2, 2), &wsa);
         FListen = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -26,7 +26,7 @@ public:
         listen(FListen, 4);
         FThread = std::thread([this] { Serve(); });
     }
-    ~TLoopbackHttpServer() {
+    ~TDocumentHttpServer() {
         FStop = true;
         closesocket(FListen); // ends the accept
         FThread.join();
