@@ -73,6 +73,16 @@ int wmain() {
             tickUs.push_back(bench::NowUs() - start);
         }
         std::sort(tickUs.begin(), tickUs.end());
+        // The share of the copy of the monitor's records, which every tick takes.
+        std::vector<double> copyUs;
+        TNetConnections copy;
+        for (int round = 0; round < kRounds; ++round) {
+            const double start = bench::NowUs();
+            monitor.GetList(copy);
+            copyUs.push_back(bench::NowUs() - start);
+        }
+        std::sort(copyUs.begin(), copyUs.end());
+        std::printf("netcon.copy_us_per_row: %.2f\n", copyUs[copyUs.size() / 2] / kConnections);
         const double rows = static_cast<double>(page.NCList.Nodes().Count());
         std::printf("netcon.rows: %.0f\n", rows);
         std::printf("netcon.rebuild_us_per_row: %.2f\n", rows > 0 ? tickUs[tickUs.size() / 2] / rows : 0.0);

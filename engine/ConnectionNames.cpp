@@ -32,7 +32,7 @@ void TConnectionNames::Complete(TNetConMonThread& AMonitor, TNetConnections& ALi
     };
     for (std::size_t i = 0; i < AList.size(); ++i) {
         TNetConRecord& r = AList[i];
-        if (auto owner = AOwner ? AOwner(r.PID) : std::nullopt) {
+        if (const TConnectionOwner* owner = AOwner ? AOwner(r.PID) : nullptr) {
             r.ProcessName = owner->Name;
             r.VersionInfo = owner->VersionInfo;
             r._ImageIndex = owner->ImageIndex;

@@ -9,6 +9,7 @@
 #include "engine/NetConMon.h"
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,12 +17,13 @@ namespace vantora {
 
 struct TConnectionOwner {
     std::wstring Name;
-    TVersionInfo VersionInfo;
+    std::shared_ptr<const TVersionInfo> VersionInfo;
     std::int32_t ImageIndex = 0;
 };
 
-// The process with a given id in the window's own process snapshot, or nothing.
-using TOwnerLookup = std::function<std::optional<TConnectionOwner>(std::uint32_t APID)>;
+// The process with a given id in the window's own process snapshot, or nothing; the owner stays valid until
+// Complete returns.
+using TOwnerLookup = std::function<const TConnectionOwner*(std::uint32_t APID)>;
 
 class TConnectionNames {
 public:

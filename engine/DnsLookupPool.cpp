@@ -6,7 +6,6 @@
 #include <mutex>
 #include <stop_token>
 #include <thread>
-#include <vector>
 
 namespace vantora {
 
@@ -21,8 +20,8 @@ struct TDNSLookupPool::TState {
     std::condition_variable Wake;
     std::stop_source Stop;
     std::deque<THostLookup> Queue;
-    std::vector<std::thread> Threads;
     std::size_t Running = 0;   // workers that have not ended
+    std::size_t Waiting = 0;   // workers waiting for a look-up
     std::size_t Resolving = 0; // workers inside the resolver
 };
 
@@ -43,9 +42,14 @@ void TDNSLookupPool::Queue(THostLookup ALookup) {
     std::lock_guard lock(FState->Lock);
     if (FState->Stop.stop_requested()) return;
     FState->Queue.push_back(std::move(ALookup));
-    if (FState->Threads.size() < FState->MaxThreads) {
-        FState->Threads.emplace_back(&TDNSLookupPool::Work, FState);
-        ++FState->Running;
+    // Workers hold the shared state and end on their own (after a while without look-ups, or at shutdown).
+    if (FState->Waiting < FState->Queue.size() && FState->Running < FState->MaxThreads) {
+        try {
+            std::thread(&TDNSLookupPool::Work, FState).detach();
+            ++FState->Running;
+        } catch (const std::system_error&) {
+            // No thread now: the look-up waits for a running worker or the next Queue.
+        }
     }
     FState->Wake.notify_one();
 }
@@ -54,8 +58,10 @@ void TDNSLookupPool::Work(std::shared_ptr<TState> s) {
     const std::stop_token token = s->Stop.get_token();
     std::unique_lock lock(s->Lock);
     for (;;) {
-        s->Wake.wait(lock, [&] { return token.stop_requested() || !s->Queue.empty(); });
-        if (token.stop_requested()) break;
+        ++s->Waiting;
+        s->Wake.wait_for(lock, kIdleEnd, [&] { return token.stop_requested() || !s->Queue.empty(); });
+        --s->Waiting;
+        if (token.stop_requested() || s->Queue.empty()) break;
         THostLookup item = std::move(s->Queue.front());
         s->Queue.pop_front();
         ++s->Resolving;
@@ -78,18 +84,12 @@ void TDNSLookupPool::Work(std::shared_ptr<TState> s) {
 }
 
 void TDNSLookupPool::Shutdown() {
-    std::vector<std::thread> threads;
-    {
-        std::unique_lock lock(FState->Lock);
-        FState->Stop.request_stop();
-        FState->Queue.clear();
-        FState->Wake.notify_all();
-        // Wait for every worker that may still deliver; those inside the resolver cannot any more.
-        FState->Wake.wait(lock, [&] { return FState->Running == FState->Resolving; });
-        threads = std::move(FState->Threads);
-    }
-    for (auto& t : threads)
-        t.detach();
+    std::unique_lock lock(FState->Lock);
+    FState->Stop.request_stop();
+    FState->Queue.clear();
+    FState->Wake.notify_all();
+    // Wait for every worker that may still deliver; those inside the resolver cannot any more.
+    FState->Wake.wait(lock, [&] { return FState->Running == FState->Resolving; });
 }
 
 } // namespace vantora

@@ -7,6 +7,7 @@
 #include "core/base/Synchronizer.h"
 #include <cstddef>
 #include <cstdint>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ using THostDelivery = std::function<void(const std::wstring& AText, const std::w
 class TDNSLookupPool {
 public:
     static constexpr std::size_t DefaultThreads = 2;
+    // A worker without look-ups for this long ends (the idle program keeps none).
+    static constexpr std::chrono::milliseconds kIdleEnd{10000};
 
     // ASync hands results to the UI thread (null: delivered on the worker). AResolver defaults to the
     // system's resolver. Workers start with the first look-up.

@@ -38,6 +38,11 @@ TNetConnections TNetConMonThread::GetList() const {
     return FList;
 }
 
+void TNetConMonThread::GetList(TNetConnections& AInto) const {
+    std::lock_guard lock(FLock);
+    AInto = FList;
+}
+
 TNetConRecord TNetConMonThread::GetRecord(std::size_t AIndex) const {
     std::lock_guard lock(FLock);
     return AIndex < FList.size() ? FList[AIndex] : TNetConRecord{};
@@ -52,7 +57,8 @@ TNetConnections TNetConMonThread::GetProcessConnections(std::uint32_t APID) cons
 }
 
 void TNetConMonThread::SetProcess(std::size_t AIndex, const std::wstring& AName,
-                                  const TVersionInfo& AVersionInfo, std::int32_t AImageIndex) {
+                                  const std::shared_ptr<const TVersionInfo>& AVersionInfo,
+                                  std::int32_t AImageIndex) {
     std::lock_guard lock(FLock);
     if (AIndex >= FList.size()) return;
     FList[AIndex].ProcessName = AName;

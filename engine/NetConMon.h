@@ -33,13 +33,16 @@ public:
 
     std::size_t RecordCount() const;
     TNetConnections GetList() const;
+    // The same copy into AInto, whose rows' storage is reused (a view that copies every pass allocates
+    // little once its list has grown).
+    void GetList(TNetConnections& AInto) const;
     // A copy of record AIndex; an empty record past the end.
     TNetConRecord GetRecord(std::size_t AIndex) const;
     // Copies of the records of process APID, in list order.
     TNetConnections GetProcessConnections(std::uint32_t APID) const;
     // The completions of the connections view; ignored past the end, and gone with the next pass.
-    void SetProcess(std::size_t AIndex, const std::wstring& AName, const TVersionInfo& AVersionInfo,
-                    std::int32_t AImageIndex);
+    void SetProcess(std::size_t AIndex, const std::wstring& AName,
+                    const std::shared_ptr<const TVersionInfo>& AVersionInfo, std::int32_t AImageIndex);
     void SetLocalHostname(std::size_t AIndex, const std::wstring& AName);
     void SetRemoteHostname(std::size_t AIndex, const std::wstring& AName);
     void Clear();

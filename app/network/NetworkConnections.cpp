@@ -58,19 +58,23 @@ void TNetworkPage::ConnectionTick(TNetConMonThread& AMonitor) {
 }
 
 void TNetworkPage::RebuildConnections(TNetConMonThread& AMonitor) {
-    FNCL = AMonitor.GetList();
-    // The owners from the window's copy of the process list, found by PID once per pass.
-    std::unordered_map<std::uint32_t, const TProcessRecord*> byPID;
-    if (const TProcessListCopy& list = FMain.ProcessList()) {
-        byPID.reserve(list->size());
+    AMonitor.GetList(FNCL);
+    // The owners from the window's copy of the process list, found by PID once per pass; each owner's
+    // version information is copied once and shared by its rows.
+    if (const TProcessListCopy& list = FMain.ProcessList())
         for (const TProcessRecord& r : *list)
-            byPID.emplace(r.PID, &r);
-    }
-    FNames.Complete(AMonitor, FNCL, [&byPID](std::uint32_t APID) -> std::optional<TConnectionOwner> {
-        const auto it = byPID.find(APID);
-        if (it == byPID.end()) return std::nullopt;
-        return TConnectionOwner{it->second->Name, it->second->VersionInfo, it->second->_ImageIndex};
+            FOwners.emplace(r.PID, TOwnerSlot{&r, {}});
+    FNames.Complete(AMonitor, FNCL, [this](std::uint32_t APID) -> const TConnectionOwner* {
+        const auto it = FOwners.find(APID);
+        if (it == FOwners.end()) return nullptr;
+        TOwnerSlot& slot = it->second;
+        if (!slot.Owner.VersionInfo) {
+            slot.Owner = {slot.Process->Name, std::make_shared<const TVersionInfo>(slot.Process->VersionInfo),
+                          slot.Process->_ImageIndex};
+        }
+        return &slot.Owner;
     });
+    FOwners.clear(); // its process pointers are only good for this pass
     SetSubCaption(tbNetCon, FShown[1], L"Connections (" + std::to_wstring(FNCL.size()) + L")");
     RebuildNCList();
 }
@@ -119,9 +123,9 @@ void TNetworkPage::ConnectionFocusChanged() {
     if (NCPanel.Visible() != (r != nullptr)) NCPanel.SetVisible(r != nullptr);
     if (!r) return;
     iNC.SetImageIndex(r->ProcessName.empty() ? -1 : r->_ImageIndex);
-    std::wstring desc = r->VersionInfo.GetFullDesc(true);
+    std::wstring desc = VersionOf(*r).GetFullDesc(true);
     if (desc != FShown[2]) lNCDesc.SetCaption(FShown[2] = std::move(desc));
-    std::wstring company = r->VersionInfo.GetCompany();
+    std::wstring company = VersionOf(*r).GetCompany();
     if (company != FShown[3]) lNCCompany.SetCaption(FShown[3] = std::move(company));
     std::wstring local = EndpointText(r->LocalAddressString, r->LocalPort);
     if (local != FShown[4]) eNCLA.SetText(FShown[4] = std::move(local));

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include "app/main/MainPage.h"
 #include "app/main/MainWindow.h"
@@ -162,6 +163,12 @@ private:
     TNetConnections FNCL;
     std::optional<TNetConRecord> FLNCR;
     TConnectionNames FNames;
+    // The owners of one pass's connections by PID, emptied after the pass (kept for its buckets).
+    struct TOwnerSlot {
+        const TProcessRecord* Process = nullptr;
+        TConnectionOwner Owner; // made on the first row of the process
+    };
+    std::unordered_map<std::uint32_t, TOwnerSlot> FOwners;
     bool FNCFilled = false;
     std::wstring FShown[6]; // tab captions, description, company, local and remote end
     std::shared_ptr<ISynchronizer> FSync;

@@ -57,7 +57,7 @@ std::wstring ConnectionColumnText(const TNetConRecord& ARecord, int AColumn) {
 
 bool ConnectionPassesFilter(const TNetConRecord& ARecord, std::wstring_view AFilter) {
     return AFilter.empty() || ContainsTextNoCase(ARecord.ProcessName, AFilter) ||
-           ContainsTextNoCase(ARecord.VersionInfo.Description, AFilter);
+           ContainsTextNoCase(VersionOf(ARecord).Description, AFilter);
 }
 
 bool SameConnection(const TNetConRecord& A, const TNetConRecord& B) {

@@ -30,4 +30,9 @@ TNetConRecord ConnectionRecord(const TConnectionRow& ARow, TConnectionTable ATab
     return r;
 }
 
+const TVersionInfo& VersionOf(const TNetConRecord& ARecord) {
+    static const TVersionInfo none;
+    return ARecord.VersionInfo ? *ARecord.VersionInfo : none;
+}
+
 } // namespace vantora

@@ -4,6 +4,7 @@
 #include "core/network/NetworkAddress.h"
 #include "core/files/VersionInfo.h"
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,13 +24,18 @@ struct TNetConRecord {
     std::wstring Protocol;         // "TCP" or "UDP"
     std::int32_t Typ = 0;          // AddressFamilyIPv4 or AddressFamilyIPv6
     std::uint32_t State = 0;       // TCP state; 0 for UDP
-    TVersionInfo VersionInfo;      // filled by the connections view
-    std::int32_t _ImageIndex = 0;  // filled by the connections view
+    // Filled by the connections view, shared by the rows of one process: a copy per row made every copy
+    // of the list cost a dozen allocations per row.
+    std::shared_ptr<const TVersionInfo> VersionInfo;
+    std::int32_t _ImageIndex = 0; // filled by the connections view
 
     bool operator==(const TNetConRecord&) const = default;
 };
 
 using TNetConnections = std::vector<TNetConRecord>;
+
+// The version information of ARecord's process; empty while the row has none.
+const TVersionInfo& VersionOf(const TNetConRecord& ARecord);
 
 enum class TConnectionTable { ctTcp4, ctTcp6, ctUdp4, ctUdp6 };
 

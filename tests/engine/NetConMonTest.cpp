@@ -106,12 +106,11 @@ TEST(ConnectionNames, OwnersAndHostNamesAreFilledAndUnknownAddressesLookedUpOnce
             ++resolved;
         });
     // A fake process table: PID 0, the owner Wine reports for every row, and 300 are not in it.
-    const std::map<std::uint32_t, TConnectionOwner> processes = {{100, {L"svchost.exe", {}, 4}},
-                                                                 {200, {L"client.exe", {}, 9}}};
-    auto owner = [&](std::uint32_t pid) -> std::optional<TConnectionOwner> {
+    const std::map<std::uint32_t, TConnectionOwner> processes = {{100, {L"svchost.exe", nullptr, 4}},
+                                                                 {200, {L"client.exe", nullptr, 9}}};
+    auto owner = [&](std::uint32_t pid) -> const TConnectionOwner* {
         auto it = processes.find(pid);
-        if (it == processes.end()) return std::nullopt;
-        return it->second;
+        return it == processes.end() ? nullptr : &it->second;
     };
     auto refresh = [&] {
         TNetConnections list;

@@ -45,10 +45,8 @@ void TTask::MarkFinished() {
     FDone.notify_all();
 }
 
-TTaskPool::TTaskPool(unsigned AThreads) {
-    for (unsigned i = 0; i < std::max(AThreads, 1u); ++i)
-        FThreads.emplace_back([this] { ThreadLoop(); });
-}
+TTaskPool::TTaskPool(unsigned AThreads, std::chrono::milliseconds AIdleExit)
+    : FMaxThreads(std::max(AThreads, 1u)), FIdleExit(AIdleExit) {}
 
 TTaskPool::~TTaskPool() {
     std::deque<std::shared_ptr<TTask>> dropped;
@@ -64,8 +62,15 @@ TTaskPool::~TTaskPool() {
         t->Cancel();
         t->MarkFinished();
     }
-    for (auto& th : FThreads)
-        th.join();
+    // No thread starts once stopping is set, so the list no longer changes.
+    for (auto& w : FWorkers)
+        w.Thread.join();
+}
+
+std::size_t TTaskPool::ThreadCount() const {
+    std::lock_guard lock(FLock);
+    return static_cast<std::size_t>(
+        std::count_if(FWorkers.begin(), FWorkers.end(), [](const TWorker& w) { return !w.Ended; }));
 }
 
 void TTaskPool::SetThreadNamer(TThreadNamer ANamer) {
@@ -82,6 +87,7 @@ void TTaskPool::NameCurrentThread(const std::wstring& AName) {
 std::shared_ptr<TTask> TTaskPool::Run(std::wstring AName, std::function<void(std::stop_token)> AWork) {
     auto task = std::make_shared<TTask>(std::move(AName));
     task->FWork = std::move(AWork);
+    std::list<TWorker> ended;
     {
         std::lock_guard lock(FLock);
         if (FStopping) {
@@ -90,19 +96,43 @@ std::shared_ptr<TTask> TTaskPool::Run(std::wstring AName, std::function<void(std
             return task;
         }
         FQueue.push_back(task);
+        // Threads whose loop ended are joined here (they no longer touch the pool), and a thread is started
+        // when every running one is busy.
+        for (auto it = FWorkers.begin(); it != FWorkers.end();) {
+            auto next = std::next(it);
+            if (it->Ended) ended.splice(ended.end(), FWorkers, it);
+            it = next;
+        }
+        if (FIdle < FQueue.size() && FWorkers.size() < FMaxThreads) {
+            TWorker& w = FWorkers.emplace_back();
+            try {
+                w.Thread = std::thread([this, &w] { ThreadLoop(w); });
+            } catch (const std::system_error&) {
+                // No thread to be had now: the task waits for a running thread or the next Run.
+                FWorkers.pop_back();
+            }
+        }
     }
     FWake.notify_one();
+    for (auto& w : ended)
+        w.Thread.join();
     return task;
 }
 
-void TTaskPool::ThreadLoop() {
+void TTaskPool::ThreadLoop(TWorker& ASelf) {
     for (;;) {
         std::shared_ptr<TTask> task;
         TThreadNamer namer;
         {
             std::unique_lock lock(FLock);
-            FWake.wait(lock, [this] { return FStopping || !FQueue.empty(); });
-            if (FQueue.empty()) return; // stopping
+            ++FIdle;
+            FWake.wait_for(lock, FIdleExit, [this] { return FStopping || !FQueue.empty(); });
+            --FIdle;
+            if (FQueue.empty()) {
+                // Stopping, or without work for the idle time: the thread ends.
+                ASelf.Ended = true;
+                return;
+            }
             task = std::move(FQueue.front());
             FQueue.pop_front();
             FRunning.push_back(task);

@@ -1,9 +1,13 @@
 #pragma once
-// Background tasks on a small pool of threads. A task's work runs with COM initialised for it and, in debug
-// mode, on a thread named "TTask." plus the task name; its result reaches the UI thread through a
+// Background tasks on a small pool of threads. Threads start when work arrives and none is free, up to the
+// pool's size, and end after a while without work: an idle program keeps no pool threads (under Wine each
+// thread costs about a megabyte of private memory). A task's work runs with COM initialised for it and, in
+// debug mode, on a thread named "TTask." plus the task name; its result reaches the UI thread through a
 // synchronizer (run there while the task waits). Cancelling a task, or destroying the pool, abandons a
 // delivery that has not started. Exceptions of the work and of the delivery go to the exception hook.
+#include <chrono>
 #include <condition_variable>
+#include <list>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -43,7 +47,9 @@ private:
 
 class TTaskPool {
 public:
-    explicit TTaskPool(unsigned AThreads = 2);
+    // A thread without work for AIdleExit ends.
+    static constexpr std::chrono::milliseconds kIdleExit{10000};
+    explicit TTaskPool(unsigned AThreads = 2, std::chrono::milliseconds AIdleExit = kIdleExit);
     // Cancels every task, drops those that have not started and waits for the running ones.
     ~TTaskPool();
     TTaskPool(const TTaskPool&) = delete;
@@ -54,6 +60,9 @@ public:
     using TThreadNamer = std::function<void(const std::wstring& AName)>;
     void SetThreadNamer(TThreadNamer ANamer);
     static void NameCurrentThread(const std::wstring& AName);
+
+    // The threads running now (busy or waiting for work).
+    std::size_t ThreadCount() const;
 
     // Queues AWork(stop token).
     std::shared_ptr<TTask> Run(std::wstring AName, std::function<void(std::stop_token)> AWork);
@@ -80,14 +89,21 @@ public:
     }
 
 private:
-    void ThreadLoop();
-    std::mutex FLock;
+    struct TWorker {
+        std::thread Thread;
+        bool Ended = false; // its loop has returned and released the lock for good
+    };
+    void ThreadLoop(TWorker& ASelf);
+    const unsigned FMaxThreads;
+    const std::chrono::milliseconds FIdleExit;
+    mutable std::mutex FLock;
     std::condition_variable FWake;
     std::deque<std::shared_ptr<TTask>> FQueue;
     std::vector<std::shared_ptr<TTask>> FRunning;
     TThreadNamer FNamer;
     bool FStopping = false;
-    std::vector<std::thread> FThreads;
+    unsigned FIdle = 0; // threads waiting for work
+    std::list<TWorker> FWorkers;
 };
 
 } // namespace vantora

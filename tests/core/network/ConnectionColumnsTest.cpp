@@ -10,7 +10,9 @@ TNetConRecord TcpRecord() {
     TNetConRecord r;
     r.PID = 4242;
     r.ProcessName = L"browser.exe";
-    r.VersionInfo.Description = L"Web Browser";
+    TVersionInfo version;
+    version.Description = L"Web Browser";
+    r.VersionInfo = std::make_shared<const TVersionInfo>(version);
     r.Protocol = L"TCP";
     r.Typ = AddressFamilyIPv4;
     r.LocalAddressString = L"127.0.0.1";

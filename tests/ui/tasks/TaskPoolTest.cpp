@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <stdexcept>
 #include "platform/base/SystemLibrary.h"
 #include "tests/ui/UiTestUtil.h"
@@ -120,4 +122,33 @@ TEST(TaskPool, CancelledOrDestroyedPoolNeverDeliversNorDeadlocks) {
     PumpFor(50);
     EXPECT_FALSE(delivered);
     EXPECT_TRUE(secondRan);
+}
+
+TEST(TaskPool, ThreadsStartWithWorkUpToTheSizeAndEndWhenIdle) {
+    TTaskPool pool(2, std::chrono::milliseconds(200));
+    EXPECT_EQ(pool.ThreadCount(), 0u);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> ran{0};
+    auto blocked = [&](std::stop_token) {
+        released.wait();
+        ++ran;
+    };
+    auto a = pool.Run(L"a", blocked);
+    auto b = pool.Run(L"b", blocked);
+    auto c = pool.Run(L"c", blocked);
+    EXPECT_EQ(pool.ThreadCount(), 2u); // the third waits for one of them
+    release.set_value();
+    for (const auto& t : {a, b, c})
+        t->Wait();
+    EXPECT_EQ(ran, 3);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (pool.ThreadCount() && std::chrono::steady_clock::now() < deadline)
+        Sleep(20);
+    EXPECT_EQ(pool.ThreadCount(), 0u);
+    // Work after the idle end starts a thread again.
+    auto d = pool.Run(L"d", [&](std::stop_token) { ++ran; });
+    d->Wait();
+    EXPECT_EQ(ran, 4);
 }
