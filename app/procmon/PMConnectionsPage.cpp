@@ -38,8 +38,12 @@ void TPMConnectionsPage::Create(TPanel& ACard) {
 
     NCList.emplace(&ACard, TControlArgs{.Align = TAlign::alClient, .Name = L"NCList"});
     NCList->AddColumns(std::span(kConnectionColumns).subspan(kFirstColumn, kColumnCount));
+    MakeFlatList(*NCList);
+    // Every column shows here, the port columns wide enough for their captions and the sort mark.
     for (int c = 0; c < kColumnCount; ++c)
         NCList->SetColumnVisible(c, true);
+    NCList->SetColumnWidth(ncLocalPort - kFirstColumn, 85);
+    NCList->SetColumnWidth(ncRemotePort - kFirstColumn, 95);
     NCList->OnGetText = [this](int ANode, int AColumn) -> std::wstring {
         const TNetConRecord* r = FConnections.RecordOf(*NCList, ANode);
         return r ? ConnectionColumnText(*r, AColumn + kFirstColumn) : std::wstring();

@@ -22,6 +22,7 @@ void TPMEnvironmentPage::Create(TPanel& ACard) {
                    ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL);
 
     EnvList.emplace(&ACard, TControlArgs{.Align = TAlign::alClient, .Name = L"EnvList"});
+    MakeFlatList(*EnvList);
     EnvList->AddColumn(L"Variable", 180);
     EnvList->AddColumn(L"Value", 420);
     EnvList->SetSort(0, 0);

@@ -25,6 +25,7 @@ constexpr wchar_t kOutOfDate[] =
 void TPMHandlesPage::Create(TPanel& ACard) {
     HandleList.emplace(&ACard, TControlArgs{.Align = TAlign::alClient, .Name = L"HandleList"});
     TTreeList& list = *HandleList;
+    MakeFlatList(list);
     list.AddColumn(L"Type", 110);
     list.AddColumn(L"Name", 380);
     list.AddColumn(L"Handle", 80, TTextAlign::taRightJustify);

@@ -8,7 +8,8 @@ namespace vantora {
 void TPMModulesPage::Create(TPanel& ACard) {
     ModuleList.emplace(&ACard, TControlArgs{.Align = TAlign::alClient, .Name = L"ModuleList"});
     TTreeList& list = *ModuleList;
-    list.AddColumn(L"Name", 160);
+    MakeFlatList(list);
+    list.AddColumn(L"Name", 190);
     list.AddColumn(L"Base Address", 120, TTextAlign::taRightJustify);
     list.AddColumn(L"Size", 80, TTextAlign::taRightJustify);
     list.AddColumn(L"Version", 110);

@@ -65,6 +65,12 @@ std::optional<TList> CopyEngineList(const TSysProcMonThread* AMonitor, const std
 // copy carries: the engine may have closed it, and the number may name another object by then.
 TKernelHandle OpenRecordProcess(const TProcessRecord& ARecord, DWORD AAccess);
 
+// A list of rows without branches: no tree lines, no expand buttons.
+inline void MakeFlatList(TTreeList& AList) {
+    AList.ShowTreeLines = false;
+    AList.ShowButtons = false;
+}
+
 // The system's properties dialog of a file.
 void ShowFileProperties(HWND AOwner, const std::wstring& AFileName);
 

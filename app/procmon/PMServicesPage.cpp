@@ -27,6 +27,7 @@ std::wstring TPMServicesPage::Caption() const {
 
 void TPMServicesPage::Create(TPanel& ACard) {
     SvcList.emplace(&ACard, TControlArgs{.Align = TAlign::alClient, .Name = L"SvcList"});
+    MakeFlatList(*SvcList);
     SvcList->AddColumn(L"Name", 180);
     SvcList->AddColumn(L"Display Name", 360);
     SvcList->SetSort(0, 0);

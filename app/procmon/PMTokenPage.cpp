@@ -28,6 +28,7 @@ void TPMTokenPage::Create(TPanel& ACard) {
     label(lIntegrity, L"Integrity: N/A", 345, 60, 170, L"lIntegrity");
 
     GroupList.emplace(&ACard, TControlArgs{.Height = 190, .Align = TAlign::alTop, .Name = L"GroupList"});
+    MakeFlatList(*GroupList);
     GroupList->AddColumn(L"Group", 330);
     GroupList->AddColumn(L"Flags", 200);
     GroupList->OnGetText = [this](int ANode, int AColumn) -> std::wstring {
@@ -40,6 +41,7 @@ void TPMTokenPage::Create(TPanel& ACard) {
     };
 
     PrivilegeList.emplace(&ACard, TControlArgs{.Align = TAlign::alClient, .Name = L"PrivilegeList"});
+    MakeFlatList(*PrivilegeList);
     PrivilegeList->AddColumn(L"Privilege", 220);
     PrivilegeList->AddColumn(L"Status", 110);
     PrivilegeList->AddColumn(L"Description", 300);

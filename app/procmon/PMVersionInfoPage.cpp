@@ -22,7 +22,7 @@ const TVersionStringTable* PreferredTable(const TVersionResource& AResource) {
 } // namespace
 
 void TPMVersionInfoPage::Create(TPanel& ACard) {
-    pFixed.emplace(&ACard, TControlArgs{.Height = 150, .Align = TAlign::alBottom, .Name = L"pFixed"});
+    pFixed.emplace(&ACard, TControlArgs{.Height = 128, .Align = TAlign::alBottom, .Name = L"pFixed"});
     lFixed.emplace(
         &*pFixed,
         TControlArgs{
@@ -50,6 +50,7 @@ void TPMVersionInfoPage::Create(TPanel& ACard) {
     }
 
     PropList.emplace(&ACard, TControlArgs{.Align = TAlign::alClient, .Name = L"PropList"});
+    MakeFlatList(*PropList);
     PropList->AddColumn(L"Property", 170);
     PropList->AddColumn(L"Value", 400);
     PropList->OnGetText = [this](int ANode, int AColumn) -> std::wstring {

@@ -83,7 +83,7 @@ struct TPMChildVariable {
     const wchar_t* Name;
 };
 
-// The child's record once the monitor lists its modules and the file it holds.
+// The child's record once the monitor lists its modules and handles, among them AFile when given.
 TProcessRecord PMWatchedRecord(TSysProcMonThread& AMonitor, DWORD APid, const std::wstring& AFile) {
     TProcessRecord record;
     Eventually([&] {
@@ -91,8 +91,10 @@ TProcessRecord PMWatchedRecord(TSysProcMonThread& AMonitor, DWORD APid, const st
         std::lock_guard lock(AMonitor.InternalLock());
         record = AMonitor.GetRecordByPID(APid);
         return record.ModuleList && !record.ModuleList->empty() && record.HandleList &&
-               std::any_of(record.HandleList->begin(), record.HandleList->end(),
-                           [&](const THandleRecord& h) { return SameTextNoCase(h.Name, AFile); });
+               !record.HandleList->empty() &&
+               (AFile.empty() ||
+                std::any_of(record.HandleList->begin(), record.HandleList->end(),
+                            [&](const THandleRecord& h) { return SameTextNoCase(h.Name, AFile); }));
     });
     return record;
 }

@@ -136,11 +136,11 @@ TEST(PMPageTexts, ModuleCellsAndSortOrders) {
 TEST(PMPageTexts, HandleCellsAndSortOrders) {
     THandleRecord a, b;
     a.TypeName = L"File";
-    a.Name = L"C:\\b.txt";
+    a.Name = L"C:\\a.txt";
     a.Handle = 0x1C;
     a.FilePos = 1234567;
     b.TypeName = L"event";
-    b.Name = L"\\BaseNamedObjects\\A";
+    b.Name = L"C:\\B.txt";
     b.Handle = 0x10004; // above 16 bits: shown and sorted in full
     b.FilePos = -1;
     TLocaleFormat dots = InvariantLocale();
