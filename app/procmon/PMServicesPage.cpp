@@ -63,7 +63,12 @@ void TPMServicesPage::RefreshSvcList(std::uint32_t APID, bool AShown) {
     TServiceNameList list;
     if (FContext.SvcListMon) list = FContext.SvcListMon->GetServicesByPID(APID);
     FServices.Show(*SvcList, std::move(list));
-    if (AShown && IsWindowVisible(SvcList->Handle()) && GetFocus() != SvcList->Handle()) SvcList->SetFocus();
+    // The list takes the focus once when its page comes up, not on every tick: that would pull it out of
+    // the filter box or another control the user moved to.
+    if (AShown && FTakeFocus && IsWindowVisible(SvcList->Handle())) {
+        FTakeFocus = false;
+        SvcList->SetFocus();
+    }
 }
 
 const std::pair<std::wstring, std::wstring>* TPMServicesPage::FocusedService() const {

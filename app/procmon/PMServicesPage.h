@@ -24,10 +24,11 @@ public:
     bool TabVisible() const override { return !FServices.Items.empty(); }
     void Create(TPanel& ACard) override;
     void Refresh(const TProcessRecord& ARecord, bool AShown) override;
+    void Shown(const TProcessRecord& /*ARecord*/) override { FTakeFocus = true; }
     TTreeList* ShownList() override { return SvcList ? &*SvcList : nullptr; }
 
-    // Asks the service list monitor for the services of APID and rebuilds the list; with AShown the list
-    // takes the focus.
+    // Asks the service list monitor for the services of APID and rebuilds the list; with AShown, after the
+    // page came up, the list takes the focus.
     void RefreshSvcList(std::uint32_t APID, bool AShown);
     // The focused row's name and display name, or nullptr.
     const std::pair<std::wstring, std::wstring>* FocusedService() const;
@@ -57,6 +58,7 @@ private:
     TPMContext FContext;
     TPMRecordList<std::pair<std::wstring, std::wstring>> FServices;
     int FBusy = 0;
+    bool FTakeFocus = true;
     std::shared_ptr<TUISynchronizer> FSync;
     TTaskPool FPool{1}; // after FSync: destroyed first, once the synchronizer has stopped delivering
 };
