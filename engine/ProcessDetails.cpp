@@ -40,6 +40,9 @@ TModuleRecord NewModule(std::wstring name, const std::wstring& rawPath, std::uin
     m.BaseAddress = static_cast<NativeUInt>(base);
     m.ImageSize = size;
     WIN32_FILE_ATTRIBUTE_DATA data;
+    // System modules of a 32-bit process live in the real system folder, which the 32-bit build sees only
+    // with redirection off (else their sizes come out empty).
+    TRedirectionOff off;
     if (::GetFileAttributesExW(m.ImageName.c_str(), GetFileExInfoStandard, &data) &&
         !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         // Many processes load the same DLLs: their version resources come from the per-file cache.

@@ -176,8 +176,7 @@ void TProcessEvaluator::FillProcessRecord(const TSnapshotEntry& entry, TProcessR
 }
 
 void TProcessEvaluator::ReadStartup(TProcessRecord& record) {
-    // The 32-bit build reads 32-bit layouts only: a 64-bit process's blocks would be misread.
-    const bool readable = sizeof(void*) == 8 || record.Platform != 64;
+    const bool readable = StartupBlocksReadable(record.Platform);
     const TProcessStartup startup =
         readable ? StartupReader(AsHandle(record.Handle), {true, record.ImageName.empty(), true})
                  : TProcessStartup{};

@@ -4,6 +4,7 @@
 // and tells it when it is shown, when the filter text changes and when theme or DPI change. A page that
 // needs a process handle for an action opens its own by PID and checks the creation time.
 #include "core/process/ProcessRecord.h"
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ struct TPMContext {
     TSysProcMonThread* ProcMon = nullptr;
     TSvcListMonThread* SvcListMon = nullptr;
     TNetConMonThread* NetConMon = nullptr;
+    // Opens a file in the user's PE viewer, as the window's own "PE Viewer" does for the process image
+    // (asking for the viewer first when none is set); empty: the pages' PE Viewer entries do nothing.
+    std::function<void(const std::wstring& AFileName)> OpenPEViewer;
 };
 
 class TPMPage {
@@ -31,6 +35,9 @@ public:
     virtual ~TPMPage() = default;
     // The tab's caption ("Token", "Modules", ...).
     virtual std::wstring Caption() const = 0;
+    // Whether the page's tab is shown; asked after every Refresh (Environment, Connections, Services and
+    // Version Info hide theirs while they have nothing to show). The caption may change with it.
+    virtual bool TabVisible() const { return true; }
     // Once, when the window is built: the page's controls on its card.
     virtual void Create(TPanel& ACard) = 0;
     // After each refresh of the window with the new record copy. AShown: the page is the one shown (hidden

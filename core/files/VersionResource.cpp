@@ -76,6 +76,8 @@ std::optional<TVersionResource> ParseVersionResource(std::span<const std::uint8_
         f.ProductVersionLS = r.At<std::uint32_t>(v + 20);
         f.FileFlagsMask = r.At<std::uint32_t>(v + 24);
         f.FileFlags = r.At<std::uint32_t>(v + 28);
+        f.FileOS = r.At<std::uint32_t>(v + 32);
+        f.FileType = r.At<std::uint32_t>(v + 36);
         res.Fixed = f;
     }
     ForEachChild(r, *root, [&](const TNode& block) {

@@ -15,6 +15,7 @@ struct TFixedFileVersion {
     std::uint32_t FileVersionMS = 0, FileVersionLS = 0;
     std::uint32_t ProductVersionMS = 0, ProductVersionLS = 0;
     std::uint32_t FileFlagsMask = 0, FileFlags = 0;
+    std::uint32_t FileOS = 0, FileType = 0; // VOS_* and VFT_* values
 };
 
 struct TVersionStringTable {

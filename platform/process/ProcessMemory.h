@@ -28,6 +28,12 @@ struct TStartupParts {
 // Reads the parts asked for. The build's own pointer width is used (the 32-bit build reads 32-bit layouts).
 TProcessStartup ReadProcessStartup(HANDLE process, TStartupParts parts = {});
 
+// The startup blocks of a process of this pointer width (32, 64, or 0 when unknown) can be read by this
+// build: the 32-bit build would misread a 64-bit process's blocks.
+constexpr bool StartupBlocksReadable(std::uint32_t platform) {
+    return sizeof(void*) == 8 || platform != 64;
+}
+
 // Copies size bytes at address into buffer and tells how many arrived; false when the read fails.
 using TMemoryRead =
     std::function<bool(std::uint64_t address, void* buffer, std::size_t size, std::size_t& got)>;

@@ -184,4 +184,30 @@ std::wstring CurrentUserName() {
     return GetTokenUser(::GetCurrentProcess(), user, domain) ? user : std::wstring();
 }
 
+bool ReadTokenState(HANDLE process, TTokenState& state) {
+    const TKernelHandle token = OpenToken(process);
+    if (!token) return false;
+    if (auto user = QueryToken(token.Get(), TokenUser))
+        state.UserSID = SidToText(reinterpret_cast<TOKEN_USER*>(user->data())->User.Sid);
+    DWORD value = 0, size = 0;
+    if (::GetTokenInformation(token.Get(), TokenElevationType, &value, sizeof value, &size))
+        state.ElevationType = value;
+    if (::GetTokenInformation(token.Get(), TokenVirtualizationAllowed, &value, sizeof value, &size))
+        state.VirtualizationAllowed = value != 0;
+    if (::GetTokenInformation(token.Get(), TokenVirtualizationEnabled, &value, sizeof value, &size))
+        state.VirtualizationEnabled = value != 0;
+    if (auto app = QueryToken(token.Get(), TokenAppContainerSid)) {
+        const PSID sid = reinterpret_cast<TOKEN_APPCONTAINER_INFORMATION*>(app->data())->TokenAppContainer;
+        if (sid) state.AppContainerSID = SidToText(sid);
+    }
+    if (auto label = QueryToken(token.Get(), TokenIntegrityLevel)) {
+        const PSID sid = reinterpret_cast<TOKEN_MANDATORY_LABEL*>(label->data())->Label.Sid;
+        if (sid && ::IsValidSid(sid) && *::GetSidSubAuthorityCount(sid) > 0) {
+            state.IntegrityRid = *::GetSidSubAuthority(sid, *::GetSidSubAuthorityCount(sid) - 1u);
+            state.HasIntegrity = true;
+        }
+    }
+    return true;
+}
+
 } // namespace vantora

@@ -30,6 +30,19 @@ struct TTokenFacts {
 // be read; fields that could not be read keep their values.
 bool ReadTokenFacts(HANDLE process, bool withSecurity, TTokenFacts& facts);
 
+// The token's state as the process monitor's token page shows it. Fields that could not be read keep their
+// defaults (empty SIDs, elevation type 0, virtualization not allowed, no integrity level).
+struct TTokenState {
+    std::wstring UserSID;            // "S-1-..."
+    std::wstring AppContainerSID;    // empty when the token has none
+    std::uint32_t ElevationType = 0; // 1 default, 2 full, 3 limited
+    bool VirtualizationAllowed = false, VirtualizationEnabled = false;
+    bool HasIntegrity = false;
+    std::uint32_t IntegrityRid = 0; // last sub-authority of the integrity SID
+};
+// False when the token cannot be opened for query.
+bool ReadTokenState(HANDLE process, TTokenState& state);
+
 // The program's own user (its token's), as the process list names users; empty when it cannot be read.
 std::wstring CurrentUserName();
 

@@ -52,6 +52,8 @@ std::vector<std::uint8_t> Fixed(std::uint32_t signature, std::uint32_t flags) {
     b.Put32(20, 0x0008'0009); //         .8.9
     b.Put32(24, 0x3F);
     b.Put32(28, flags);
+    b.Put32(32, 0x40004); // Win32(NT)
+    b.Put32(36, 2);       // a DLL
     b.Resize(52);
     return b.Bytes;
 }
@@ -89,6 +91,8 @@ TEST(VersionResource, ReadsFixedPartTranslationAndStrings) {
     EXPECT_EQ(r->Fixed->ProductVersionMS, 0x0006'0007u);
     EXPECT_EQ(r->Fixed->ProductVersionLS, 0x0008'0009u);
     EXPECT_EQ(r->Fixed->FileFlags, 0x3u);
+    EXPECT_EQ(r->Fixed->FileOS, 0x40004u);
+    EXPECT_EQ(r->Fixed->FileType, 2u);
     ASSERT_EQ(r->Translations.size(), 1u);
     EXPECT_EQ(r->PreferredTableKey(), L"040904E4");
     const std::wstring key = r->PreferredTableKey();
