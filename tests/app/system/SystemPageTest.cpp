@@ -138,7 +138,7 @@ TEST(SystemPage, ADeviceChangeReloadsOnlyWithAutoSIAndNeverQueues) {
     EXPECT_EQ(passes, 1); // AutoSI off
 
     // On: a change starts a load; the Refresh command waits for it; a second change meanwhile is dropped.
-    wfx.Settings.SetValueByName(L"AutoSI", true);
+    wnd->LayoutManager().StoredValues().SetValueByName(L"AutoSI", true);
     SendMessageW(wnd->Handle(), WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
     EXPECT_TRUE(page.Busy());
     EXPECT_FALSE(wnd->acRefresh->Enabled());
