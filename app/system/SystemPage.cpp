@@ -28,6 +28,14 @@ std::span<const std::uint8_t> PnpResource() {
 
 } // namespace
 
+LRESULT TSystemInfoTree::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+    if (AMsg == WM_SIZE && ColumnCount() == 2) {
+        const int rest = static_cast<int>(LOWORD(ALParam)) - Column(0).Width;
+        if (rest > 0 && rest != Column(1).Width) SetColumnWidth(1, rest);
+    }
+    return TPropertyTree::WndProc(AMsg, AWParam, ALParam);
+}
+
 TSystemPage::TSystemPage(Twnd_kq_Main& AMain)
     : TMainPage(AMain, mpSys, {.Refreshable = true}),
       SITree(&Card(), {.Align = TAlign::alClient, .Name = L"SITree"}, kPropertyWidth, kValueWidth),

@@ -23,6 +23,15 @@
 
 namespace vantora {
 
+// The property tree whose "Value" column takes the rest of the width.
+class TSystemInfoTree : public TPropertyTree {
+public:
+    using TPropertyTree::TPropertyTree;
+
+protected:
+    LRESULT WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
+};
+
 class TSystemPage : public TMainPage {
 public:
     explicit TSystemPage(Twnd_kq_Main& AMain);
@@ -48,7 +57,7 @@ public:
     // After each load's tree was built (tests, the header's processor line).
     std::function<void(const TSystemInventory&)> OnLoaded;
 
-    TPropertyTree SITree;
+    TSystemInfoTree SITree;
     TPanel pSIWait;
     TProgressWheel imgSIWait;
     TActionList FActions;
