@@ -126,9 +126,9 @@ void TSystemPage::RefreshSI() {
     FMain.WriteJournal(L"System Information task started");
     FPool.Run(
         L"SystemInfo", FSync,
-        [factory = SourcesFactory](std::stop_token) {
+        [factory = SourcesFactory](std::stop_token AStop) {
             std::unique_ptr<ISystemInfoSources> sources = factory();
-            return CollectInventory(*sources);
+            return CollectInventory(*sources, AStop);
         },
         [this](TSystemInventory AInventory) {
             for (const std::wstring& error : AInventory.Errors)

@@ -6,7 +6,9 @@ namespace vantora {
 
 namespace {
 
-template <typename Fn> void Guarded(TSystemInventory& AInv, const wchar_t* APart, Fn AFn) {
+template <typename Fn>
+void Guarded(TSystemInventory& AInv, const std::stop_token& AStop, const wchar_t* APart, Fn AFn) {
+    if (AStop.stop_requested()) return;
     try {
         AFn();
     } catch (const std::exception& e) {
@@ -18,21 +20,21 @@ template <typename Fn> void Guarded(TSystemInventory& AInv, const wchar_t* APart
 
 } // namespace
 
-TSystemInventory CollectInventory(ISystemInfoSources& S) {
+TSystemInventory CollectInventory(ISystemInfoSources& S, std::stop_token AStop) {
     TSystemInventory inv;
-    Guarded(inv, L"SMBIOS", [&] { inv.Smbios = ParseSmbios(S.SmbiosTable()); });
-    Guarded(inv, L"Firmware", [&] { inv.Firmware = S.FirmwareStrings(); });
-    Guarded(inv, L"Processor", [&] { inv.Processor = S.Processor(); });
-    Guarded(inv, L"Memory", [&] { inv.InstalledMemory = S.InstalledMemory(); });
-    Guarded(inv, L"Graphics", [&] { inv.Graphics = S.Graphics(); });
-    Guarded(inv, L"Disks", [&] { inv.Disks = S.Disks(); });
-    Guarded(inv, L"Network", [&] { S.NetworkAdapter(inv.NetworkAdapter, inv.NetworkAddress); });
-    Guarded(inv, L"Sound", [&] { inv.SoundCard = S.SoundCard(); });
-    Guarded(inv, L"Monitors", [&] { inv.Monitors = S.Monitors(); });
-    Guarded(inv, L"Machine", [&] { inv.Machine = S.Machine(); });
-    Guarded(inv, L"Operating System", [&] { inv.OS = S.OperatingSystem(); });
-    Guarded(inv, L"TimeZone", [&] { inv.TimeZone = S.TimeZone(); });
-    Guarded(inv, L"Security", [&] {
+    Guarded(inv, AStop, L"SMBIOS", [&] { inv.Smbios = ParseSmbios(S.SmbiosTable()); });
+    Guarded(inv, AStop, L"Firmware", [&] { inv.Firmware = S.FirmwareStrings(); });
+    Guarded(inv, AStop, L"Processor", [&] { inv.Processor = S.Processor(); });
+    Guarded(inv, AStop, L"Memory", [&] { inv.InstalledMemory = S.InstalledMemory(); });
+    Guarded(inv, AStop, L"Graphics", [&] { inv.Graphics = S.Graphics(); });
+    Guarded(inv, AStop, L"Disks", [&] { inv.Disks = S.Disks(); });
+    Guarded(inv, AStop, L"Network", [&] { S.NetworkAdapter(inv.NetworkAdapter, inv.NetworkAddress); });
+    Guarded(inv, AStop, L"Sound", [&] { inv.SoundCard = S.SoundCard(); });
+    Guarded(inv, AStop, L"Monitors", [&] { inv.Monitors = S.Monitors(); });
+    Guarded(inv, AStop, L"Machine", [&] { inv.Machine = S.Machine(); });
+    Guarded(inv, AStop, L"Operating System", [&] { inv.OS = S.OperatingSystem(); });
+    Guarded(inv, AStop, L"TimeZone", [&] { inv.TimeZone = S.TimeZone(); });
+    Guarded(inv, AStop, L"Security", [&] {
         inv.Security = S.SecurityProducts();
         inv.UserAccountControl = S.UserAccountControl();
         inv.Virtualization = S.Virtualization();

@@ -4,6 +4,7 @@
 // part empty and never fails the pass. Each call may block (firmware tables, instrumentation, devices), so
 // the inventory is gathered on a background task only.
 #include <cstdint>
+#include <stop_token>
 #include <vector>
 #include "core/system/SystemInventory.h"
 
@@ -32,7 +33,8 @@ public:
 };
 
 // One full pass over every source. A source that throws leaves its part empty; its message is kept in the
-// inventory's Errors and the pass goes on with the next source.
-TSystemInventory CollectInventory(ISystemInfoSources& ASources);
+// inventory's Errors and the pass goes on with the next source. A stop request ends the pass before the next
+// source (the window closing does not wait for the slow ones).
+TSystemInventory CollectInventory(ISystemInfoSources& ASources, std::stop_token AStop = {});
 
 } // namespace vantora

@@ -202,6 +202,13 @@ TEST(SystemInfoRows, AFailingSourceLeavesItsPartEmptyAndThePassGoesOn) {
     EXPECT_EQ(inv.Machine.Name, L"PC");
     EXPECT_EQ(inv.UserAccountControl, true);
     EXPECT_EQ(inv.Errors, (std::vector<std::wstring>{L"Graphics: no adapters", L"Network: unknown error"}));
+
+    // Stopped: no source is asked any more.
+    std::stop_source stop;
+    stop.request_stop();
+    const TSystemInventory stopped = CollectInventory(sources, stop.get_token());
+    EXPECT_TRUE(stopped.Disks.empty());
+    EXPECT_TRUE(stopped.Errors.empty());
 }
 
 TEST(SystemInfoRows, TimeZoneRuleDates) {
