@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <vector>
 #include "core/system/SystemInfoRows.h"
 #include "platform/system/SystemInfoSources.h"
@@ -40,20 +42,34 @@ int wmain() {
             ms.push_back(elapsed);
     }
     std::sort(ms.begin(), ms.end());
-    // The slowest parts, once each: where the time goes.
+    // Each source once more on its own: the slowest names where the time goes.
     const std::unique_ptr<ISystemInfoSources> s = CreateSystemInfoSources();
-    auto t = std::chrono::steady_clock::now();
-    s->SecurityProducts();
-    const double security = MsSince(t);
-    t = std::chrono::steady_clock::now();
-    s->OperatingSystem();
-    const double os = MsSince(t);
-    t = std::chrono::steady_clock::now();
-    s->Disks();
-    const double disks = MsSince(t);
+    std::wstring name1, name2;
+    const std::pair<const wchar_t*, std::function<void()>> parts[] = {
+        {L"firmware table", [&] { s->SmbiosTable(); }},
+        {L"firmware strings", [&] { s->FirmwareStrings(); }},
+        {L"processor", [&] { s->Processor(); }},
+        {L"memory", [&] { s->InstalledMemory(); }},
+        {L"graphics", [&] { s->Graphics(); }},
+        {L"disks", [&] { s->Disks(); }},
+        {L"network", [&] { s->NetworkAdapter(name1, name2); }},
+        {L"sound", [&] { s->SoundCard(); }},
+        {L"monitors", [&] { s->Monitors(); }},
+        {L"machine", [&] { s->Machine(); }},
+        {L"operating system", [&] { s->OperatingSystem(); }},
+        {L"time zone", [&] { s->TimeZone(); }},
+        {L"security centre", [&] { s->SecurityProducts(); }},
+    };
+    std::vector<std::pair<double, const wchar_t*>> times;
+    for (const auto& [part, run] : parts) {
+        const auto t = std::chrono::steady_clock::now();
+        run();
+        times.emplace_back(MsSince(t), part);
+    }
+    std::sort(times.rbegin(), times.rend());
     std::printf(
-        "sysinfo.collect_ms: %.1f (%zu rows; first pass %.1f ms; security centre %.1f, operating system "
-        "%.1f, disks %.1f ms)\n",
-        ms[ms.size() / 2], rows, first, security, os, disks);
+        "sysinfo.collect_ms: %.1f (%zu rows; first pass %.1f ms; slowest: %ls %.1f, %ls %.1f, %ls %.1f ms)\n",
+        ms[ms.size() / 2], rows, first, times[0].second, times[0].first, times[1].second, times[1].first,
+        times[2].second, times[2].first);
     return rows > 0 ? 0 : 1;
 }
