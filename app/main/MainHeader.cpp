@@ -5,12 +5,14 @@
 #include "Version.h"
 #include "app/main/MainWindow.h"
 #include "app/journals/JournalWindows.h"
+#include "core/system/SystemInfoRows.h"
 #include "core/text/FormatDuration.h"
 #include "platform/base/OSName.h"
 #include "platform/base/OSVersionInfo.h"
 #include "platform/performance/SystemValues.h"
 #include "platform/process/Token.h"
 #include "platform/sessions/TerminalServices.h"
+#include "platform/system/SystemInfoSources.h"
 #include "platform/text/LocalTime.h"
 #include "platform/text/UserLocale.h"
 
@@ -53,6 +55,8 @@ void Twnd_kq_Main::CreateHeader() {
     MPGauge.SetHint(L"Max memory process");
     IOPGauge.SetHint(L"Max I/O process");
     TimeGauge.SetHint(L"Up-time");
+    // The processor's name, clock, cores and threads (registry values and the processor information: cheap).
+    CPUGauge.SetHint(ProcessorText(ProcessorFacts()));
     for (TGaugeEx* g : {&PowerGauge, &CPUGauge, &MemGauge, &CPGauge, &MPGauge, &IOPGauge, &TimeGauge})
         g->SetText(L"");
     TimeGauge.OnDblClick = [this] { ShowMachineJournal(); };

@@ -7,14 +7,14 @@
 #include "app/processes/ProcessesPage.h"
 #include "app/services/ServicesPage.h"
 #include "app/sessions/SessionsPage.h"
+#include "app/system/SystemPage.h"
 #include <stdexcept>
 
 namespace vantora {
 
 namespace {
 
-// Pages whose work has not come yet: the frame keeps their filter text and their "Refresh".
-constexpr TPageTraits kRefreshedPage{.Refreshable = true};
+// A page without a list filter and without "Refresh" (the debug journal).
 constexpr TPageTraits kPlainPage{};
 
 } // namespace
@@ -34,7 +34,7 @@ void Twnd_kq_Main::CreatePages() {
     add(std::make_unique<TDiskIOPage>(*this));
     add(std::make_unique<TGPUPage>(*this));
     auto& performance = static_cast<TPerformancePage&>(add(std::make_unique<TPerformancePage>(*this)));
-    add(std::make_unique<TMainPage>(*this, mpSys, kRefreshedPage));
+    add(std::make_unique<TSystemPage>(*this));
     add(std::make_unique<TMainPage>(*this, mpDebug, kPlainPage));
     // "Process memory cleanup" on the Performance page cleans up what the process list shows.
     performance.OnMemoryCleanup = [&processes] { processes.MemoryCleanup(); };

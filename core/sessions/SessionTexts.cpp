@@ -97,9 +97,10 @@ std::wstring SessionUserText(std::wstring_view AClientName, std::wstring_view AU
     return std::wstring(AClientName) + L"\\" + std::wstring(AUsername);
 }
 
-std::wstring SessionKindsText(bool ARemote, bool ACitrix) {
+std::wstring SessionKindsText(bool ARemote, bool ACitrix, std::wstring_view AMachineKind) {
     std::wstring text = ARemote ? L"Terminal" : L"Local";
     if (ACitrix) text += L"+Citrix";
+    if (!AMachineKind.empty()) text += L"+" + std::wstring(AMachineKind);
     return text;
 }
 

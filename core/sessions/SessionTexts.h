@@ -21,8 +21,9 @@ std::wstring ClientOSName(std::int32_t ABuildNumber);
 std::wstring ClientDisplayText(std::int32_t AWidth, std::int32_t AHeight, std::int32_t ADepth);
 // The client name, "\" and the user name; the user name alone without a client name.
 std::wstring SessionUserText(std::wstring_view AClientName, std::wstring_view AUsername);
-// The session kinds joined with "+" ("Local", "Terminal+Citrix").
-std::wstring SessionKindsText(bool ARemote, bool ACitrix);
+// The session kinds joined with "+" ("Local", "Terminal+Citrix", "Local+VirtualBox"); AMachineKind is the
+// virtual machine's kind, empty on real hardware.
+std::wstring SessionKindsText(bool ARemote, bool ACitrix, std::wstring_view AMachineKind = {});
 
 // The name filter of the session list: the filter occurs in the window station name (without regard to
 // case), as every other name filter of the program matches.

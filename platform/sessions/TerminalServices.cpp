@@ -1,4 +1,5 @@
 #include "platform/sessions/TerminalServices.h"
+#include "platform/system/SystemInfoSources.h"
 #include <tlhelp32.h>
 #include <wtsapi32.h>
 #include <cstdio>
@@ -182,8 +183,10 @@ std::wstring OwnSessionKinds() {
     wchar_t name[64] = {};
     // Citrix sessions are named "ICA-..." by the system.
     const DWORD n = GetEnvironmentVariableW(L"SESSIONNAME", name, 64);
+    // The firmware does not change while the program runs.
+    static const std::wstring machine = MachineKindFromFirmware();
     return SessionKindsText(GetSystemMetrics(SM_REMOTESESSION) != 0,
-                            n >= 3 && n < 64 && StartsTextNoCase(name, L"ICA"));
+                            n >= 3 && n < 64 && StartsTextNoCase(name, L"ICA"), machine);
 }
 
 std::wstring GetSessionUser(std::int32_t ASessionID) {

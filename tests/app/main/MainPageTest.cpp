@@ -13,6 +13,10 @@ using namespace vantora;
 
 namespace {
 
+// The fake takes the debug journal's place: that page owns no list and no commands, so replacing it leaves
+// nothing of the old page registered with the frame (the System page's list and commands would be).
+constexpr int kFakePage = mpDebug;
+
 class TRecordingPage : public TMainPage {
 public:
     TRecordingPage(Twnd_kq_Main& AMain, int AIndex, TPageTraits ATraits)
@@ -51,7 +55,8 @@ TEST(MainPages, AFakePageIsShownHiddenRefreshedAndTicked) {
     test::TMainWindowFixture fx({}, L"vantora_mainpage_test");
     std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
     auto owned = std::make_unique<TRecordingPage>(
-        *wnd, mpSys, TPageTraits{.HasFilter = true, .Refreshable = true, .Ticks = ptProcesses | ptServices});
+        *wnd, kFakePage,
+        TPageTraits{.HasFilter = true, .Refreshable = true, .Ticks = ptProcesses | ptServices});
     TRecordingPage& page = *owned;
     wnd->ReplacePage(std::move(owned));
     bool started = false;
@@ -62,7 +67,7 @@ TEST(MainPages, AFakePageIsShownHiddenRefreshedAndTicked) {
     // Process ticks reach it whether it shows or not.
     ASSERT_TRUE(test::PumpUntil([&] { return page.ProcessTicks >= 2; }, 15000));
 
-    wnd->FTabs[mpSys]->Click();
+    wnd->FTabs[kFakePage]->Click();
     EXPECT_EQ(page.Events, std::vector<std::wstring>{L"shown"});
     // Shown, it has the service monitor at its pace: the service ticks come.
     ASSERT_TRUE(test::PumpUntil([&] { return page.ServiceTicks >= 1; }, 15000));
@@ -84,7 +89,7 @@ TEST(MainPages, AFakePageIsShownHiddenRefreshedAndTicked) {
     wnd->FTabs[mpProc]->Click();
     EXPECT_EQ(page.Events, (std::vector<std::wstring>{L"shown", L"hidden"}));
     EXPECT_EQ(wnd->eFilter.Text(), L"");
-    wnd->FTabs[mpSys]->Click();
+    wnd->FTabs[kFakePage]->Click();
     EXPECT_EQ(wnd->eFilter.Text(), L"winlogon");
 
     // Ctrl+Tab and Ctrl+Shift+Tab: the neighbours with a visible tab, round the ends; the hidden journal
@@ -108,7 +113,7 @@ TEST(MainPages, AFakePageIsShownHiddenRefreshedAndTicked) {
         test::PumpUntil([&] { return wnd->MonitorsDelivered() == (ptServices | ptConnections); }, 15000));
     wnd->SelectPage(mpProc);
     EXPECT_EQ(paces(), std::pair(idle, idle));
-    wnd->SelectPage(mpSys);
+    wnd->SelectPage(kFakePage);
     EXPECT_EQ(paces(), std::pair(1000u, idle));
     {
         auto held = wnd->DemandMonitors(ptServices | ptConnections);

@@ -1,0 +1,16 @@
+#pragma once
+// The inventory's device lists: display adapters, monitors with their EDID, the physical fixed disks and
+// the first sound device. Empty lists when the system offers none (a virtual display, disks whose
+// properties cannot be queried).
+#include <string>
+#include <vector>
+#include "core/system/SystemInventory.h"
+
+namespace vantora {
+
+std::vector<TSIDisplayAdapter> DisplayAdapters();
+std::vector<TSIMonitor> DisplayMonitors();
+std::vector<TSIDisk> FixedDisks();
+std::wstring FirstSoundCard();
+
+} // namespace vantora
