@@ -1,6 +1,6 @@
 #pragma once
-// Openers of the windows the process commands lead to. The windows themselves are built with their own
-// work; until then the openers show nothing.
+// Openers of the windows the process commands lead to. Each is defined with its window (the window
+// explorer's in app/windowtools); an opener whose window is not built yet shows nothing.
 #include <windows.h>
 #include "core/process/ProcessRecord.h"
 

@@ -83,7 +83,7 @@ Twnd_kq_DeskExp::Twnd_kq_DeskExp(TForm*)
                .Height = 692,
                .Kind = TFormKind::fkTool,
                .ClassName = L"Twnd_kq_DeskExp"}),
-      Tree(this, {.Height = 300, .Align = TAlign::alTop, .Name = L"Tree"}, 130, 220),
+      Tree(this, {.Height = 300, .Align = TAlign::alTop, .Name = L"Tree"}, 125, 210),
       ToolPanel(this, {.Height = 163, .Align = TAlign::alBottom, .Name = L"ToolPanel"}),
       pTabs(&ToolPanel, {.Height = 28, .Align = TAlign::alTop, .Name = L"obTabs"}),
       obTab1(&pTabs, {.Caption = L"Magnifier", .Width = 80, .Align = TAlign::alLeft, .Name = L"obTab1"}),
@@ -165,7 +165,10 @@ bool Twnd_kq_DeskExp::PreTranslateMessage(MSG& AMsg) {
 }
 
 LRESULT Twnd_kq_DeskExp::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
-    if (AMsg == WM_SIZE && Visible()) ResizeMagnifier();
+    if (AMsg == WM_SIZE && Visible()) {
+        FitTreeHeight();
+        ResizeMagnifier();
+    }
     return TLMForm::WndProc(AMsg, AWParam, ALParam);
 }
 
@@ -216,21 +219,23 @@ void Twnd_kq_DeskExp::CreateRows() {
     Tree.AddItem(drImageName, drVersion, L"Version");
     Tree.AddItem(drProcess, drPlatform, L"Platform");
     Tree.AddItem(drProcess, drElevation, L"Elevation");
-    Tree.AddRow({.Id = drReputation, .Caption = L"VirusTotal", .CaptionColor = RGB(0, 0, 0x80), .Bar = true},
-                drProcess);
+    Tree.AddRow({.Id = drReputation, .Caption = L"VirusTotal", .CaptionColor = RGB(0, 0, 0x80)}, drProcess);
     Tree.AddSection(drMouse, L"Mouse");
     Tree.AddItem(drMouse, drPosition, L"Position");
     Tree.AddItem(drMouse, drMouseMonitor, L"Monitor");
     Tree.AddItem(drMouse, drColor, L"Color");
-    Tree.AddItem(drColor, drColorConstant, L"Color constant");
+    Tree.AddItem(drColor, drColorConstant, L"Constant");
     Tree.AddItem(drColor, drHtml, L"HTML");
     Tree.AddItem(drColor, drBrightness, L"Brightness");
     FitTreeHeight();
 }
 
 void Twnd_kq_DeskExp::FitTreeHeight() {
-    // Exactly the rows that show: the tree never scrolls and the hierarchy box takes the rest.
-    Tree.SetHeight(Tree.Nodes().RowCount() * Tree.RowHeight() + 4);
+    // The rows that show, so that the tree does not scroll and the hierarchy box takes the rest; on a
+    // short screen the hierarchy box keeps room for a few lines.
+    const int rows = Tree.Nodes().RowCount() * Tree.RowHeight() + Scale(4);
+    const int room = ClientRect().Height() - ToolPanel.Height() - Scale(96);
+    Tree.SetHeight(std::max(Scale(60), std::min(rows, room)));
 }
 
 void Twnd_kq_DeskExp::RefreshMonitors() {
@@ -263,8 +268,16 @@ void Twnd_kq_DeskExp::UpdateCaption() {
 }
 
 void Twnd_kq_DeskExp::SetTheme() {
-    // The hierarchy panel follows the active style through the panels' and lists' own theming.
     ApplyTheme();
+}
+
+void Twnd_kq_DeskExp::ApplyTheme() {
+    TLMForm::ApplyTheme();
+    // Navy is unreadable on the dark style's lists: the link colour stands in for it there.
+    if (Tree.RowById(drReputation)) {
+        const TThemePalette& palette = TTheme::Instance().Palette();
+        Tree.RowById(drReputation)->CaptionColor = palette.Dark ? palette.Link : RGB(0, 0, 0x80);
+    }
 }
 
 void Twnd_kq_DeskExp::Tick() {

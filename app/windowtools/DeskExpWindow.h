@@ -88,6 +88,7 @@ public:
     // The caption with the window-explorer hot key's text (none: plain).
     void UpdateCaption();
     void SetTheme();
+    void ApplyTheme() override;
 
     TPropertyTree Tree;
     TPanel ToolPanel, pTabs;

@@ -1,4 +1,5 @@
 #include "app/windowtools/MLVWindow.h"
+#include <algorithm>
 #include "app/windowtools/MonitorFacts.h"
 #include "app/windowtools/WindowTools.h"
 #include "platform/base/UniqueHandle.h"
@@ -34,6 +35,8 @@ void TMonitorPanel::Paint(HDC ADC, const RECT&) {
     LOGFONTW lf{};
     GetObjectW(Form() ? Form()->Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), sizeof(lf),
                &lf);
+    // The labels in a small font: a panel is a seventh of its monitor, 146 x 110 pixels for 1024 x 768.
+    lf.lfHeight = -MulDiv(7, Dpi(), 72);
     const TFont small(CreateFontIndirectW(&lf));
     lf.lfHeight = -MulDiv(20, Dpi(), 72);
     lf.lfWeight = FW_BOLD;
@@ -47,14 +50,20 @@ void TMonitorPanel::Paint(HDC ADC, const RECT&) {
     SelectObject(ADC, small.Get());
     SetTextColor(ADC, palette.PanelText);
     RECT text = client;
-    InflateRect(&text, -Scale(4), -Scale(4));
+    InflateRect(&text, -Scale(3), -Scale(3));
     const std::wstring top = MonitorPanelTopText(FFacts);
-    DrawTextW(ADC, top.c_str(), -1, &text, DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
-    // The bottom label sits at the bottom edge: measured first, then drawn in its own height.
+    RECT upper = text;
+    DrawTextW(ADC, top.c_str(), -1, &upper, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    upper.left = text.left;
+    upper.right = text.right;
+    DrawTextW(ADC, top.c_str(), -1, &upper, DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+    // The bottom label sits at the bottom edge, measured first; on a small panel it starts below the top
+    // label rather than over it and is cut at the edge.
     const std::wstring bottom = MonitorPanelBottomText(FFacts);
     RECT measure = text;
     DrawTextW(ADC, bottom.c_str(), -1, &measure, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
-    RECT lower{text.left, text.bottom - (measure.bottom - measure.top), text.right, text.bottom};
+    const int lowerTop = std::max<int>(upper.bottom, text.bottom - (measure.bottom - measure.top));
+    RECT lower{text.left, lowerTop, text.right, text.bottom};
     DrawTextW(ADC, bottom.c_str(), -1, &lower, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(ADC, old);
 }
