@@ -20,7 +20,9 @@ int main() {
         else if (i % 37 == 0)
             r.ParentWin = 0x7000000; // a parent in another process
         else
-            r.ParentWin = static_cast<NativeInt>(list[static_cast<size_t>(i - 1 - i % 3)].Handle);
+            // under one of the three windows listed before it
+            r.ParentWin =
+                static_cast<NativeInt>(list[static_cast<size_t>(std::max(0, i - 1 - i % 3))].Handle);
     }
     std::vector<double> us;
     std::size_t rows = 0;
