@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "app/windowtools/MonitorFacts.h"
 #include "app/windowtools/WindowTools.h"
+#include "core/process/LaunchCommand.h"
 #include "core/windows/MonitorLayout.h"
 #include "core/windows/WindowTexts.h"
 #include "engine/ProcessDetails.h"
@@ -18,21 +19,9 @@ Twnd_kq_DeskExp* GDeskExp = nullptr;
 
 constexpr int kMonitors = 200, kScreen = 201, kDesktop = 202, kWorkArea = 203;
 
-std::wstring FileNameOf(const std::wstring& APath) {
+std::wstring ImageFileName(const std::wstring& APath) {
     const auto slash = APath.find_last_of(L"\\/");
     return slash == std::wstring::npos ? APath : APath.substr(slash + 1);
-}
-
-std::wstring FolderOf(const std::wstring& APath) {
-    const auto slash = APath.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : APath.substr(0, slash + 1);
-}
-
-int MonitorNumberOf(HMONITOR AMonitor) {
-    const auto monitors = Monitors();
-    for (std::size_t i = 0; i < monitors.size(); ++i)
-        if (monitors[i].Handle == AMonitor) return static_cast<int>(i);
-    return -1;
 }
 
 TWindowRect ToWindowRect(const TRectI& ARect) {
@@ -302,14 +291,14 @@ void Twnd_kq_DeskExp::Tick() {
             Tree.BeginUpdate();
             Tree.SetValue(drPosition, buf);
             Tree.SetValue(drMouse, std::wstring(buf) + L"   C: " + Tree.RowById(drColorConstant)->Value);
-            if (const int m = MonitorNumberOf(MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST)); m >= 0)
+            if (const int m = MonitorNumber(MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST)); m >= 0)
                 Tree.SetValue(drMouseMonitor, std::to_wstring(m));
             const int w = wi.Rect.Right - wi.Rect.Left, h = wi.Rect.Bottom - wi.Rect.Top;
             const int cw = wi.ClientRect.Right - wi.ClientRect.Left,
                       ch = wi.ClientRect.Bottom - wi.ClientRect.Top;
             Tree.SetValue(drWidth, std::to_wstring(w) + L" (" + std::to_wstring(cw) + L")");
             Tree.SetValue(drHeight, std::to_wstring(h) + L" (" + std::to_wstring(ch) + L")");
-            if (const int m = MonitorNumberOf(MonitorFromWindow(hwin, MONITOR_DEFAULTTONEAREST));
+            if (const int m = MonitorNumber(MonitorFromWindow(hwin, MONITOR_DEFAULTTONEAREST));
                 m >= 0 && hwin)
                 Tree.SetValue(drWindowMonitor, std::to_wstring(m));
             Tree.SetValue(drDimensions, RectText(wi.Rect));
@@ -367,7 +356,7 @@ void Twnd_kq_DeskExp::ReadProcess() {
     if (!record) FPR.PID = wi.Process;
     FFR = hooks.Reports && !FPR.SHA1.empty() ? hooks.Reports->GetReport(FPR.SHA1) : TvtFileReport{};
     pid = wi.Process;
-    const std::wstring image = FileNameOf(FPR.ImageName);
+    const std::wstring image = ImageFileName(FPR.ImageName);
     Tree.BeginUpdate();
     Tree.SetValue(drImageName, image);
     Tree.SetValue(drLocation, FolderOf(FPR.ImageName));

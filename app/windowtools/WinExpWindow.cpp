@@ -26,15 +26,6 @@ enum TWinTreeColumn { wcHandle, wcThread, wcClassname, wcText };
 constexpr int kGeneral = 100, kDimensions = 101;
 constexpr COLORREF kHiddenGrey = RGB(0x80, 0x80, 0x80);
 
-// The number of the monitor nearest to a point, or -1.
-int MonitorNumberAt(int AX, int AY) {
-    const HMONITOR monitor = MonitorFromPoint({AX, AY}, MONITOR_DEFAULTTONEAREST);
-    const auto monitors = Monitors();
-    for (std::size_t i = 0; i < monitors.size(); ++i)
-        if (monitors[i].Handle == monitor) return static_cast<int>(i);
-    return -1;
-}
-
 } // namespace
 
 Twnd_kq_PW::Twnd_kq_PW(TForm*, const TProcessRecord& ARecord)
@@ -339,7 +330,8 @@ void Twnd_kq_PW::ShowProperties(const TWindowRecord& AWindow, int ANode) {
     Tree.SetValue(wrMaximized, AWindow.Style & 0x01000000 ? L"1" : L"0");
     Tree.SetValue(wrMinimized, AWindow.Style & 0x20000000 ? L"1" : L"0");
     Tree.SetValue(wrTopmost, AWindow.ExStyle & 8 ? L"1" : L"0");
-    const int monitor = MonitorNumberAt(AWindow.Rect.Left + 1, AWindow.Rect.Top + 1);
+    const int monitor = MonitorNumber(
+        MonitorFromPoint({AWindow.Rect.Left + 1, AWindow.Rect.Top + 1}, MONITOR_DEFAULTTONEAREST));
     Tree.SetValue(wrMonitor, monitor < 0 ? std::wstring() : std::to_wstring(monitor));
     Tree.SetValue(wrRectangle, RectText(AWindow.Rect));
     Tree.SetValue(wrWidth, std::to_wstring(AWindow.Rect.Right - AWindow.Rect.Left));

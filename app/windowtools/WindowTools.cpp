@@ -2,6 +2,7 @@
 #include "app/main/ProcessWindows.h"
 #include "app/windowtools/WinExpWindow.h"
 #include "ui/window/MessageBoxes.h"
+#include "ui/window/Screen.h"
 
 namespace vantora {
 
@@ -18,6 +19,13 @@ void BringToFront(TForm& AForm) {
 TWindowToolsHooks& WindowToolsHooks() {
     static TWindowToolsHooks hooks;
     return hooks;
+}
+
+int MonitorNumber(HMONITOR AMonitor) {
+    const auto monitors = Monitors();
+    for (std::size_t i = 0; i < monitors.size(); ++i)
+        if (monitors[i].Handle == AMonitor) return static_cast<int>(i);
+    return -1;
 }
 
 void ShowProcessMonitorFor(std::uint32_t APID) {

@@ -28,6 +28,9 @@ struct TWindowToolsHooks {
 };
 TWindowToolsHooks& WindowToolsHooks();
 
+// The number of a monitor in the system's enumeration order (the numbers the tools show), or -1.
+int MonitorNumber(HMONITOR AMonitor);
+
 // "Process no longer exists." when the process has ended, else its process monitor window.
 void ShowProcessMonitorFor(std::uint32_t APID);
 
