@@ -83,6 +83,45 @@ std::vector<std::uint8_t> QueryKernelModules() {
     return {};
 }
 
+struct TWindowWalk {
+    DWORD Pid;
+    bool OnlyVisible;
+    std::vector<TWindowRecord>* List;
+    int Count = 0;
+
+    void Add(HWND wnd) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(wnd, &owner);
+        if (owner != Pid || (OnlyVisible && !::IsWindowVisible(wnd))) return;
+        if (List->size() == List->capacity()) List->reserve(List->size() + 100);
+        List->emplace_back();
+        FillWindowRecord(wnd, List->back());
+    }
+};
+
+BOOL CALLBACK AddChild(HWND wnd, LPARAM p) {
+    reinterpret_cast<TWindowWalk*>(p)->Add(wnd);
+    return TRUE;
+}
+
+BOOL CALLBACK AddTopLevel(HWND wnd, LPARAM p) {
+    auto* walk = reinterpret_cast<TWindowWalk*>(p);
+    walk->Add(wnd);
+    // Descendants of every top-level window: a process may own children of another's windows.
+    ::EnumChildWindows(wnd, AddChild, p);
+    return TRUE;
+}
+
+BOOL CALLBACK CountVisible(HWND wnd, LPARAM p) {
+    auto* walk = reinterpret_cast<TWindowWalk*>(p);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(wnd, &owner);
+    if (owner == walk->Pid && ::IsWindowVisible(wnd)) ++walk->Count;
+    return TRUE;
+}
+
+} // namespace
+
 void FillWindowRecord(HWND wnd, TWindowRecord& w) {
     wchar_t cls[257];
     const int n = ::GetClassNameW(wnd, cls, 257);
@@ -131,45 +170,6 @@ void FillWindowRecord(HWND wnd, TWindowRecord& w) {
     w.ExStyles = WindowExStyleNames(w.ExStyle);
     w.ClassStyles = ClassStyleNames(w.ClassStyle);
 }
-
-struct TWindowWalk {
-    DWORD Pid;
-    bool OnlyVisible;
-    std::vector<TWindowRecord>* List;
-    int Count = 0;
-
-    void Add(HWND wnd) {
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(wnd, &owner);
-        if (owner != Pid || (OnlyVisible && !::IsWindowVisible(wnd))) return;
-        if (List->size() == List->capacity()) List->reserve(List->size() + 100);
-        List->emplace_back();
-        FillWindowRecord(wnd, List->back());
-    }
-};
-
-BOOL CALLBACK AddChild(HWND wnd, LPARAM p) {
-    reinterpret_cast<TWindowWalk*>(p)->Add(wnd);
-    return TRUE;
-}
-
-BOOL CALLBACK AddTopLevel(HWND wnd, LPARAM p) {
-    auto* walk = reinterpret_cast<TWindowWalk*>(p);
-    walk->Add(wnd);
-    // Descendants of every top-level window: a process may own children of another's windows.
-    ::EnumChildWindows(wnd, AddChild, p);
-    return TRUE;
-}
-
-BOOL CALLBACK CountVisible(HWND wnd, LPARAM p) {
-    auto* walk = reinterpret_cast<TWindowWalk*>(p);
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(wnd, &owner);
-    if (owner == walk->Pid && ::IsWindowVisible(wnd)) ++walk->Count;
-    return TRUE;
-}
-
-} // namespace
 
 void GetProcessEnvironment(DWORD pid, HANDLE process, std::vector<std::wstring>& list,
                            IProcessOpener& opener) {

@@ -42,6 +42,8 @@ void ReleaseThreadList(TThreadList& list);
 // The windows of a process: its top-level windows in the system's order, each followed by the descendant
 // windows of every top-level window that belong to it (with onlyVisible, visible ones only).
 void GetProcessWindows(DWORD pid, bool onlyVisible, std::vector<TWindowRecord>& list);
+// Reads one window's facts into w, as the listing above fills its entries.
+void FillWindowRecord(HWND wnd, TWindowRecord& w);
 // The number of visible top-level windows of a process.
 int CountVisibleWindows(DWORD pid);
 

@@ -161,6 +161,7 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
     ToolWindows.OpenedFiles = [this] { ShowOpenedFilesWindow(this, DebugMode()); };
     ToolWindows.MachineJournal = [this] { ShowMachineJournal(); };
     ToolWindows.UserAccounts = [this] { ShowUserAccounts(); };
+    ConnectWindowTools();
     StartMonitors();
     pc.SetActiveCard(0);
     FindSystemIcons();
@@ -255,6 +256,7 @@ void Twnd_kq_Main::Start() {
 
 Twnd_kq_Main::~Twnd_kq_Main() {
     Shutdown();
+    DisconnectWindowTools();
     FPages.clear(); // their background work uses the monitors' records
     FUpdates.reset();
     FReputation.reset();
@@ -458,6 +460,7 @@ void Twnd_kq_Main::StartupSection() {
     ConnectMonitorEvents();
     for (const auto& page : FPages)
         page->StartupLoad();
+    if (Setting(L"StartDE", false)) ToolWindows.DesktopExplorer();
     StartUpdates();
     RegisterSessionNotification();
     WriteJournal(L"Current monitor DPI: " + std::to_wstring(FormDpi()));
@@ -471,7 +474,9 @@ void Twnd_kq_Main::RegisterHotKeys() {
     for (int id = 1; id <= 2; ++id) {
         UnregisterHotKey(Handle(), id);
         const TShortCut key = keys[id - 1];
-        if (ShortCutKey(key)) RegisterHotKey(Handle(), id, ShortCutHotKeyModifiers(key), ShortCutKey(key));
+        const bool registered =
+            ShortCutKey(key) && RegisterHotKey(Handle(), id, ShortCutHotKeyModifiers(key), ShortCutKey(key));
+        if (id == 1) WinExpHotKeyRegistered(registered ? key : 0);
     }
 }
 

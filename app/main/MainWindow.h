@@ -38,6 +38,7 @@
 #include "ui/commands/TrayIcon.h"
 #include "ui/tasks/UISynchronizer.h"
 #include "ui/window/PrivateMessages.h"
+#include "core/settings/ShortCut.h"
 #include "core/tools/SystemTools.h"
 
 namespace vantora {
@@ -174,6 +175,7 @@ public:
     TEdit eFilter;
     TButton bClearFilter, bRefresh, bRunAsAdmin;
     TOmniBar obTabs;
+    std::unique_ptr<TOmniBar> obDeskExp; // the last tab: opens the desktop explorer
     std::vector<std::unique_ptr<TOmniBar>> FTabs;
     TCardPanel pc;
     TMemo mJournal;
@@ -273,6 +275,11 @@ private:
     void StartupSection();
     void ConnectMonitorEvents();
     void RegisterHotKeys();
+    // The window tools (app/main/MainWindowTools.cpp): openers, hot-key actions, the tools' engine hooks, and
+    // the desktop explorer's caption after the window-explorer hot key registered (0: it did not).
+    void ConnectWindowTools();
+    void DisconnectWindowTools();
+    void WinExpHotKeyRegistered(TShortCut AKey);
     void RegisterSessionNotification();
     void UnregisterSessionNotification();
     void Shutdown();

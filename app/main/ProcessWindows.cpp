@@ -3,6 +3,5 @@
 namespace vantora {
 
 void ShowProcessMonitor(TForm*, const TProcessRecord&, TSvcListMonThread*, TNetConMonThread*) {}
-void ShowWindowExplorer(TForm*, const TProcessRecord&) {}
 
 } // namespace vantora

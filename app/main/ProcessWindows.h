@@ -1,6 +1,7 @@
 #pragma once
-// Openers of the windows the process commands lead to. The windows themselves are built with their own
-// work; until then the openers show nothing.
+// Openers of the windows the process commands lead to. Each is defined with its window (the window
+// explorer's in app/windowtools); an opener whose window is not built yet shows nothing.
+#include <windows.h>
 #include "core/process/ProcessRecord.h"
 
 namespace vantora {
@@ -12,8 +13,9 @@ class TNetConMonThread;
 // The process monitor window of ARecord's process (the open one when there is one).
 void ShowProcessMonitor(TForm* AOwner, const TProcessRecord& ARecord, TSvcListMonThread* ASvcListMon,
                         TNetConMonThread* ANetConMon);
-// The window list of ARecord's process (the open one when there is one), with no window selected.
-void ShowWindowExplorer(TForm* AOwner, const TProcessRecord& ARecord);
+// The window explorer of ARecord's process (the open one when there is one), with AHandle focused in a new
+// one (app/windowtools).
+void ShowWindowExplorer(TForm* AOwner, const TProcessRecord& ARecord, HWND AHandle = nullptr);
 // The Preferences dialog over the main window AOwner, its values applied once confirmed.
 void ShowPreferences(TForm* AOwner);
 

@@ -102,7 +102,7 @@ TEST(MainMenus, ItemsInOrderWithShortcutsAndToolWindowsOnlyOnceTheyExist) {
     const std::vector<std::wstring> tail = {
         L"Take Snapshot",      L"-",        L"Shutdown", L"-",   L"Replace Task Manager", L"-",
         L"Preferences...\tF9", L"About...", L"-",        L"Exit"};
-    // The tool windows that exist today; the others come with their work.
+    // Every tool window has its opener now.
     std::vector<std::wstring> main = {L"New task...\tCtrl+N",
                                       L"Task Manager",
                                       L"Control Panel",
@@ -111,6 +111,8 @@ TEST(MainMenus, ItemsInOrderWithShortcutsAndToolWindowsOnlyOnceTheyExist) {
                                       L"Services",
                                       L"Task Scheduler",
                                       L"-",
+                                      L"Desktop Explorer",
+                                      L"Monitor Layout View",
                                       L"Opened/locked files",
                                       L"Machine Journal",
                                       L"User Accounts",
@@ -129,7 +131,7 @@ TEST(MainMenus, ItemsInOrderWithShortcutsAndToolWindowsOnlyOnceTheyExist) {
     const TToolWindows existing = std::exchange(fx.Wnd->ToolWindows, TToolWindows{});
     fx.Wnd->pmMain.OnPopup();
     std::vector<std::wstring> none = main;
-    none.erase(none.begin() + 8, none.begin() + 13);
+    none.erase(none.begin() + 8, none.begin() + 15);
     EXPECT_EQ(TMenuFixture::Shown(fx.Wnd->pmMain), none);
     int opened = 0;
     fx.Wnd->ToolWindows.DesktopExplorer = [&] { ++opened; };

@@ -1,0 +1,126 @@
+#include "app/windowtools/MLVWindow.h"
+#include <algorithm>
+#include "app/windowtools/MonitorFacts.h"
+#include "app/windowtools/WindowTools.h"
+#include "platform/base/UniqueHandle.h"
+#include "ui/paint/PaintBuffer.h"
+#include "ui/paint/Theme.h"
+#include "ui/window/ClientSize.h"
+#include "ui/window/Screen.h"
+
+namespace vantora {
+
+namespace {
+
+Twnd_kq_MLV* GLayoutView = nullptr;
+
+constexpr COLORREF kPrimaryLight = RGB(251, 239, 208);
+constexpr COLORREF kNumberGrey = RGB(0x80, 0x80, 0x80);
+
+} // namespace
+
+TMonitorPanel::TMonitorPanel(TWinControl* AParent, const TMonitorFacts& AFacts)
+    : TPanel(AParent, {.Name = L"pMonitor" + std::to_wstring(AFacts.Number)}), FFacts(AFacts) {
+    Border = true;
+}
+
+void TMonitorPanel::Paint(HDC ADC, const RECT&) {
+    const TThemePalette& palette = TTheme::Instance().Palette();
+    RECT client{0, 0, Width(), Height()};
+    FillSolid(ADC, client,
+              FFacts.Primary ? (palette.Dark ? palette.GroupRow : kPrimaryLight) : palette.Panel);
+    FrameRect(ADC, &client, TTheme::Instance().Brush(palette.Border));
+    SetBkMode(ADC, TRANSPARENT);
+
+    LOGFONTW lf{};
+    GetObjectW(Form() ? Form()->Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), sizeof(lf),
+               &lf);
+    // The labels in a small font: a panel is a seventh of its monitor, 146 x 110 pixels for 1024 x 768.
+    lf.lfHeight = -MulDiv(7, Dpi(), 72);
+    const TFont small(CreateFontIndirectW(&lf));
+    lf.lfHeight = -MulDiv(20, Dpi(), 72);
+    lf.lfWeight = FW_BOLD;
+    const TFont large(CreateFontIndirectW(&lf));
+
+    const HGDIOBJ old = SelectObject(ADC, large.Get());
+    SetTextColor(ADC, kNumberGrey);
+    const std::wstring number = std::to_wstring(FFacts.Number + 1);
+    DrawTextW(ADC, number.c_str(), -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+
+    SelectObject(ADC, small.Get());
+    SetTextColor(ADC, palette.PanelText);
+    RECT text = client;
+    InflateRect(&text, -Scale(3), -Scale(3));
+    const std::wstring top = MonitorPanelTopText(FFacts);
+    RECT upper = text;
+    DrawTextW(ADC, top.c_str(), -1, &upper, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    upper.left = text.left;
+    upper.right = text.right;
+    DrawTextW(ADC, top.c_str(), -1, &upper, DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+    // The bottom label sits at the bottom edge, measured first; on a small panel it starts below the top
+    // label rather than over it and is cut at the edge.
+    const std::wstring bottom = MonitorPanelBottomText(FFacts);
+    RECT measure = text;
+    DrawTextW(ADC, bottom.c_str(), -1, &measure, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    const int lowerTop = std::max<int>(upper.bottom, text.bottom - (measure.bottom - measure.top));
+    RECT lower{text.left, lowerTop, text.right, text.bottom};
+    DrawTextW(ADC, bottom.c_str(), -1, &lower, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(ADC, old);
+}
+
+Twnd_kq_MLV::Twnd_kq_MLV(TForm*)
+    : TLMForm({.ShortName = L"MLVWindow",
+               .Caption = L"Monitor Layout View",
+               .Width = 640,
+               .Height = 400,
+               .Kind = TFormKind::fkTool,
+               .ClassName = L"Twnd_kq_MLV"}),
+      ScrollBox(this, {.Align = TAlign::alClient, .Name = L"ScrollBox"}) {
+    CloseAction = TCloseAction::caFree;
+    GLayoutView = this;
+    OnDisplayChange = [this](int, int, int) { RebuildLayout(); };
+    SetLayoutControl(true);
+}
+
+Twnd_kq_MLV::~Twnd_kq_MLV() {
+    Destroy();
+    if (GLayoutView == this) GLayoutView = nullptr;
+}
+
+void Twnd_kq_MLV::DoShow() {
+    TLMForm::DoShow();
+    RebuildLayout();
+}
+
+void Twnd_kq_MLV::DoDestroy() {
+    if (GLayoutView == this) GLayoutView = nullptr;
+    TLMForm::DoDestroy();
+}
+
+void Twnd_kq_MLV::DpiChanged(int AOldDpi, int ANewDpi) {
+    TLMForm::DpiChanged(AOldDpi, ANewDpi);
+    RebuildLayout();
+}
+
+void Twnd_kq_MLV::RebuildLayout() {
+    const HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    FPanels.clear();
+    const std::vector<TMonitorFacts> monitors = ReadMonitorFacts();
+    const std::vector<TWindowRect> places =
+        MonitorLayoutPanels(monitors, MonitorLayoutDivisor(WindowDpi(Handle())));
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        auto panel = std::make_unique<TMonitorPanel>(&ScrollBox, monitors[i]);
+        const TWindowRect& r = places[i];
+        panel->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+        FPanels.push_back(std::move(panel));
+    }
+    SetCursor(old);
+}
+
+Twnd_kq_MLV* ShowMonitorLayout(TForm* AOwner) {
+    if (!GLayoutView || GLayoutView->Closing()) new Twnd_kq_MLV(AOwner);
+    GLayoutView->Show();
+    return GLayoutView;
+}
+
+} // namespace vantora
