@@ -1,8 +1,9 @@
 // Cost of the Performance page on the real system, in a main window of this process: one update of the page
 // shown (the process-monitor block with the list, the CPU, memory and per-processor charts, the indicators,
 // figures and wheels, and the memory composition), including the paints it causes, with the heap allocations
-// it makes (global operator new is replaced by a counting one); one tick of 64 per-processor monitors, shown,
-// with their paints; and the window's own CPU while it idles with the Performance page shown.
+// it makes (global operator new is replaced by a counting one); one tick of 64 per-processor cells, shown,
+// each value changed, with their paints; and the window's own CPU while it idles with the Performance page
+// shown.
 #include "bench/CountedAllocations.h"
 #include "app/main/MainWindow.h"
 #include "app/performance/PerformancePage.h"
@@ -95,12 +96,15 @@ int wmain() {
 
         page.BuildCPUMonitors(64);
         Pump(200);
+        // Every processor's value moves on every tick: the worst case, every cell painted.
         std::vector<TCPURecord> records(64);
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            records[i].Usage = static_cast<double>(i % 100);
-            records[i].CurrentClock = 2400;
-        }
+        int frame = 0;
         auto frames = [&] {
+            ++frame;
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                records[i].Usage = static_cast<double>((i + frame) % 100);
+                records[i].CurrentClock = 2400;
+            }
             page.gpCPUU.AddValues(records.data(), records.size());
             RedrawWindow(page.gpCPUU.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         };
