@@ -42,6 +42,15 @@ double Microseconds(LARGE_INTEGER AFrom, LARGE_INTEGER ATo) {
     return (ATo.QuadPart - AFrom.QuadPart) * 1e6 / freq.QuadPart;
 }
 
+// This thread's CPU time (100 ns units): on a machine busy with other work the wall time of a tick measures
+// the machine's load as much as the page; the thread's CPU time does not (the server's share is left out).
+std::uint64_t ThreadCpu100ns() {
+    FILETIME created, exited, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+    auto v = [](FILETIME f) { return (std::uint64_t(f.dwHighDateTime) << 32) | f.dwLowDateTime; };
+    return v(kernel) + v(user);
+}
+
 std::uint64_t OwnCpu100ns() {
     FILETIME created, exited, kernel, user;
     GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
@@ -86,11 +95,13 @@ int wmain() {
             tick();
         LARGE_INTEGER start, end;
         const std::uint64_t allocations = bench::GAllocations.load();
+        std::uint64_t cpu = ThreadCpu100ns();
         QueryPerformanceCounter(&start);
         for (int i = 0; i < kTicks; ++i)
             tick();
         QueryPerformanceCounter(&end);
         std::printf("perfpage.tick_us: %.0f\n", Microseconds(start, end) / kTicks);
+        std::printf("perfpage.tick_cpu_us: %.0f\n", (ThreadCpu100ns() - cpu) / 10.0 / kTicks);
         std::printf("perfpage.allocs_per_tick: %.2f\n",
                     static_cast<double>(bench::GAllocations.load() - allocations) / kTicks);
 
@@ -110,11 +121,13 @@ int wmain() {
         };
         for (int i = 0; i < 5; ++i)
             frames();
+        cpu = ThreadCpu100ns();
         QueryPerformanceCounter(&start);
         for (int i = 0; i < kTicks; ++i)
             frames();
         QueryPerformanceCounter(&end);
         std::printf("cpuframes.tick_us_64: %.0f\n", Microseconds(start, end) / kTicks);
+        std::printf("cpuframes.tick_cpu_us_64: %.0f\n", (ThreadCpu100ns() - cpu) / 10.0 / kTicks);
 
         // Idle with the page shown, at the default interval and with the real processor count.
         page.BuildCPUMonitors(wnd->FCPUCount);

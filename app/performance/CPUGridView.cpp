@@ -42,6 +42,7 @@ void TCPUGridView::Build(std::uint32_t ACount, THintWindow* AHintWin) {
     FHintWin = AHintWin;
     FHistory.Reset(ACount);
     FShape = CPUGridShape(static_cast<std::uint32_t>(FHistory.Count()));
+    FPainted.reserve(FHistory.Count());
     if (FHandle) InvalidateRect(FHandle, nullptr, FALSE);
 }
 
@@ -129,62 +130,79 @@ void TCPUGridView::Paint(HDC ADC, const RECT& AUpdate) {
         FillSolid(ADC, rc, BackgroundColor());
         return;
     }
+    HDC dc = FBuffer.DC();
     HFONT font = Form() ? Form()->Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    TSelectGuard sel(dc, font);
     if (font != FTextFont) {
-        TSelectGuard sel(FBuffer.DC(), font);
+        // Measured once per font: the height centres the gauge text, and the widest text tells whether a
+        // cell can centre it or shows its start.
         TEXTMETRICW tm{};
-        GetTextMetricsW(FBuffer.DC(), &tm);
+        GetTextMetricsW(dc, &tm);
+        SIZE widest{};
+        GetTextExtentPoint32W(dc, L"CPU 000: 100.00% - 0000 MHz", 27, &widest);
         FTextFont = font;
         FTextHeight = tm.tmHeight;
+        FTextWidth = widest.cx;
     }
-    // The paint DC is clipped to what was invalidated: only those cells are drawn again.
-    for (std::size_t i = 0; i < FHistory.Count(); ++i) {
+    // The paint DC is clipped to what was invalidated: only those cells are drawn again, their charts and
+    // gauges straight into the pixels, then their texts, then the inversion of the bars.
+    FPainted.clear();
+    for (std::uint32_t i = 0; i < FHistory.Count(); ++i) {
         const TRectI c = CellRect(i);
         const RECT cell{c.Left, c.Top, c.Right, c.Bottom};
-        if (resized || RectVisible(ADC, &cell)) PaintCell(i);
+        if (!resized && !RectVisible(ADC, &cell)) continue;
+        PaintCell(i);
+        FPainted.push_back(i);
     }
     if (resized) {
         // The part of the last row that no processor fills.
         const TRectI last = CellRect(FHistory.Count() - 1);
-        FillSolid(FBuffer.DC(), {last.Right, last.Top, rc.right, rc.bottom}, BackgroundColor());
+        FillPixels(FBuffer, {last.Right, last.Top, rc.right, rc.bottom}, BackgroundColor());
     }
-    BitBlt(ADC, AUpdate.left, AUpdate.top, AUpdate.right - AUpdate.left, AUpdate.bottom - AUpdate.top,
-           FBuffer.DC(), AUpdate.left, AUpdate.top, SRCCOPY);
+    PaintGaugeTexts();
+    BitBlt(ADC, AUpdate.left, AUpdate.top, AUpdate.right - AUpdate.left, AUpdate.bottom - AUpdate.top, dc,
+           AUpdate.left, AUpdate.top, SRCCOPY);
 }
 
 void TCPUGridView::PaintCell(std::size_t AIndex) {
     const TCellParts parts = PartsOf(AIndex);
-    HDC dc = FBuffer.DC();
-    FillSolid(dc, {parts.Cell.left, parts.Cell.top, parts.Cell.right, parts.Gauge.top},
-              StylePanelColor(TTheme::Instance().Palette()));
+    FillPixels(FBuffer, {parts.Cell.left, parts.Cell.top, parts.Cell.right, parts.Gauge.top},
+               StylePanelColor(TTheme::Instance().Palette()));
     DrawAreaPlot(FBuffer, parts.Plot, FHistory.Chart(AIndex), kSeriesColors, FScratch);
-    PaintGauge(AIndex, parts.Gauge);
+    // The bar in the inverse of its colour: inverting it after the text is drawn gives the bar its colour
+    // and the text over it the inverse of the bar's, as the text over the background has.
+    const RECT bar = BarOf(AIndex, parts.Gauge);
+    FillPixels(FBuffer, bar, Inverted(kMoneyGreen));
+    FillPixels(FBuffer, {bar.right, parts.Gauge.top, parts.Gauge.right, parts.Gauge.bottom}, kMonitorBack);
 }
 
-void TCPUGridView::PaintGauge(std::size_t AIndex, const RECT& AGauge) {
+RECT TCPUGridView::BarOf(std::size_t AIndex, const RECT& AGauge) const {
+    return {AGauge.left, AGauge.top,
+            AGauge.left + GaugeBarLength(AGauge.right - AGauge.left, GaugePercent(AIndex)), AGauge.bottom};
+}
+
+void TCPUGridView::PaintGaugeTexts() {
+    if (FPainted.empty()) return;
     HDC dc = FBuffer.DC();
-    const int width = AGauge.right - AGauge.left;
-    const RECT bar{AGauge.left, AGauge.top, AGauge.left + GaugeBarLength(width, GaugePercent(AIndex)),
-                   AGauge.bottom};
-    const RECT rest{bar.right, AGauge.top, AGauge.right, AGauge.bottom};
-    FillSolid(dc, bar, kMoneyGreen);
-    FillSolid(dc, rest, kMonitorBack);
-    wchar_t text[64];
-    const auto length =
-        static_cast<UINT>(CPUGaugeText(text, 64, AIndex, FHistory.Usage(AIndex), FHistory.Clock(AIndex)));
-    // Centred by the alignment, so the text is never measured; drawn once per colour, each clipped to the
-    // part it shows over.
-    TSelectGuard sel(dc, FTextFont);
     SetBkMode(dc, TRANSPARENT);
-    SetTextAlign(dc, TA_CENTER | TA_TOP);
-    const int x = (AGauge.left + AGauge.right) / 2;
-    const int y = AGauge.top + (AGauge.bottom - AGauge.top - FTextHeight) / 2;
-    for (const auto& [part, back] : {std::pair{bar, kMoneyGreen}, std::pair{rest, kMonitorBack}}) {
-        if (part.right <= part.left) continue;
-        SetTextColor(dc, Inverted(back));
-        ExtTextOutW(dc, x, y, ETO_CLIPPED, &part, text, length, nullptr);
+    SetTextColor(dc, Inverted(kMonitorBack));
+    const int pad = Scale(2);
+    for (const std::uint32_t i : FPainted) {
+        const RECT gauge = PartsOf(i).Gauge;
+        wchar_t text[64];
+        const auto length =
+            static_cast<UINT>(CPUGaugeText(text, 64, i, FHistory.Usage(i), FHistory.Clock(i)));
+        // Centred where the widest text fits, else its start shows; never measured on a tick.
+        const bool centred = gauge.right - gauge.left >= FTextWidth + 2 * pad;
+        SetTextAlign(dc, (centred ? TA_CENTER : TA_LEFT) | TA_TOP);
+        const int x = centred ? (gauge.left + gauge.right) / 2 : gauge.left + pad;
+        const int y = gauge.top + (gauge.bottom - gauge.top - FTextHeight) / 2;
+        ExtTextOutW(dc, x, y, ETO_CLIPPED, &gauge, text, length, nullptr);
     }
     SetTextAlign(dc, TA_LEFT | TA_TOP);
+    GdiFlush();
+    for (const std::uint32_t i : FPainted)
+        InvertPixels(FBuffer, BarOf(i, PartsOf(i).Gauge));
 }
 
 void TCPUGridView::ApplyTheme() {

@@ -6,6 +6,7 @@
 // as 192 windows of their own took 46-55 ms a tick under wine64.
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "core/performance/CPUGrid.h"
 #include "core/performance/CPUGridHistory.h"
 #include "core/performance/CPURecord.h"
@@ -49,8 +50,11 @@ private:
         RECT Cell, Plot, Gauge;
     };
     TCellParts PartsOf(std::size_t AIndex) const;
+    // The chart and the gauge's bar and background of a cell; the texts of all painted cells follow.
     void PaintCell(std::size_t AIndex);
-    void PaintGauge(std::size_t AIndex, const RECT& AGauge);
+    void PaintGaugeTexts();
+    // The gauge's bar within its strip.
+    RECT BarOf(std::size_t AIndex, const RECT& AGauge) const;
     void Hover(POINT APoint);
     void LeaveHover();
 
@@ -61,9 +65,12 @@ private:
     // The whole grid's pixels, kept between paints: a paint redraws only the cells it has to.
     TDibSection FBuffer;
     TAreaPlotScratch FScratch;
-    // The font the gauge text was measured in, and its height: measured again only when the font changes.
+    // The cells the current paint draws (storage kept from paint to paint).
+    std::vector<std::uint32_t> FPainted;
+    // The font the gauge text was measured in, its height and the widest text's width: measured again only
+    // when the font changes.
     HFONT FTextFont = nullptr;
-    int FTextHeight = 0;
+    int FTextHeight = 0, FTextWidth = 0;
 };
 
 } // namespace vantora

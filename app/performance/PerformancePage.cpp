@@ -453,7 +453,10 @@ bool TPerformancePage::PCListShows() const {
 void TPerformancePage::RefreshPCListIfStale() {
     if (!FPCListStale || !PCListShows()) return;
     FPCListStale = false;
-    if (const TProcessListCopy& copy = FMain.ProcessList()) RebuildList(*copy, TopCpuIndexes(*copy));
+    if (const TProcessListCopy& copy = FMain.ProcessList()) {
+        TopCpuIndexes(*copy, FTopIndexes);
+        RebuildList(*copy, FTopIndexes);
+    }
 }
 
 void TPerformancePage::Shown() {
@@ -511,7 +514,8 @@ void TPerformancePage::RebuildList(const std::vector<TProcessRecord>& AList,
 
 void TPerformancePage::AddChartPoint(double ACPUUsage, const std::vector<TProcessRecord>& AList,
                                      const std::vector<std::uint32_t>& ATop) {
-    const TCpuChartPoint point = CpuChartPoint(ACPUUsage, AList, ATop, UserLocale());
+    CpuChartPoint(FChartPoint, ACPUUsage, AList, ATop, UserLocale());
+    const TCpuChartPoint& point = FChartPoint;
     CPUPUChart.BeginUpdate();
     CPUPUChart.SetLast(0, point.Total);
     for (std::size_t rank = 0; rank < kChartedRanks; ++rank)

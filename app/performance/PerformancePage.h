@@ -21,6 +21,7 @@
 #include "core/performance/PageCounters.h"
 #include "core/performance/SystemPerformance.h"
 #include "core/process/ProcessRecord.h"
+#include "core/processlist/MaxCpuList.h"
 #include "ui/commands/Action.h"
 #include "ui/commands/Menu.h"
 #include "ui/controls/Button.h"
@@ -170,6 +171,9 @@ private:
     THintWindow FHint;
     // Copies of the busiest processes' records, in rank order; the list's nodes hold their ranks.
     std::vector<TProcessRecord> FPCL;
+    // The busiest processes' indexes and the CPU chart's newest point of the tick, reused.
+    std::vector<std::uint32_t> FTopIndexes;
+    TCpuChartPoint FChartPoint;
     // The per-processor figures of the tick, reused.
     std::vector<TCPURecord> FCPURecords;
     std::wstring FCurrentUser;

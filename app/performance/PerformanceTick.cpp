@@ -48,7 +48,8 @@ void TPerformancePage::ProcessTick(TSysProcMonThread& AMonitor) {
     FPerformance = AMonitor.GetSystemPerformance();
     const TProcessListCopy& copy = FMain.ProcessList();
     if (copy) {
-        const std::vector<std::uint32_t> top = TopCpuIndexes(*copy);
+        std::vector<std::uint32_t>& top = FTopIndexes;
+        TopCpuIndexes(*copy, top);
         // The list's nodes are rebuilt only while it shows; a hidden list is rebuilt once it shows again.
         if (PCListShows())
             RebuildList(*copy, top);

@@ -17,9 +17,10 @@ inline bool SameCaption(const TLabel& ALabel, const wchar_t* AText) {
     return got == static_cast<int>(length) && std::wmemcmp(shown, AText, length) == 0;
 }
 
-// Sets a label's caption only when the text changed: no repaint and no allocation for a steady figure.
+// Sets a label's caption only when the text changed: no repaint for a steady figure, and no allocation for
+// any (the window text is set straight from the buffer, not through a string).
 inline void ShowCaption(TLabel& ALabel, const wchar_t* AText) {
-    if (!SameCaption(ALabel, AText)) ALabel.SetCaption(AText);
+    if (ALabel.Handle() && !SameCaption(ALabel, AText)) SetWindowTextW(ALabel.Handle(), AText);
 }
 
 // APrefix followed by a byte count as FormatSize writes it in the user's locale ("Total: 12.50 GB"), built

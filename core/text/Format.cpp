@@ -10,9 +10,11 @@ namespace {
 // Room for any double in "%1.2f".
 constexpr std::size_t kFixed2Room = 400;
 
-// "%1.2f" of AValue into ABuffer (cut to ASize with the terminator), without printf, whose decimal point
-// follows the C locale; the length written.
-std::size_t Fixed2To(wchar_t* ABuffer, std::size_t ASize, double AValue, const TLocaleFormat& ALocale) {
+} // namespace
+
+// Without printf, whose decimal point follows the C locale.
+std::size_t FormatFixed2To(wchar_t* ABuffer, std::size_t ASize, double AValue, const TLocaleFormat& ALocale) {
+    if (!ASize) return 0;
     char digits[kFixed2Room];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, AValue, std::chars_format::fixed, 2);
     std::size_t n = 0;
@@ -22,8 +24,6 @@ std::size_t Fixed2To(wchar_t* ABuffer, std::size_t ASize, double AValue, const T
     ABuffer[n] = 0;
     return n;
 }
-
-} // namespace
 
 std::size_t PrintedLength(wchar_t* ABuffer, std::size_t ASize, int APrinted) {
     if (!ASize) return 0;
@@ -49,7 +49,7 @@ std::size_t FormatSizeTo(wchar_t* ABuffer, std::size_t ASize, double bytes, cons
         value = bytes / 1048576.0, unit = L" MB";
     else if (rounded >= 1024.0)
         value = bytes / 1024.0, unit = L" KB";
-    std::size_t n = Fixed2To(ABuffer, ASize, value, locale);
+    std::size_t n = FormatFixed2To(ABuffer, ASize, value, locale);
     for (const wchar_t* u = unit; *u && n + 1 < ASize; ++u)
         ABuffer[n++] = *u;
     ABuffer[n] = 0;
@@ -58,7 +58,7 @@ std::size_t FormatSizeTo(wchar_t* ABuffer, std::size_t ASize, double bytes, cons
 
 std::wstring FormatFixed2(double AValue, const TLocaleFormat& ALocale) {
     wchar_t text[kFixed2Room];
-    return {text, Fixed2To(text, kFixed2Room, AValue, ALocale)};
+    return {text, FormatFixed2To(text, kFixed2Room, AValue, ALocale)};
 }
 
 } // namespace vantora

@@ -266,19 +266,22 @@ void BlendAreas(TDibSection& ABuffer, const RECT& APlot, const TAreaChartData& A
 
 void DrawAreaPlot(TDibSection& ABuffer, const RECT& APlot, const TAreaChartData& AData,
                   std::span<const COLORREF> AColors, TAreaPlotScratch& AScratch) {
-    HDC dc = ABuffer.DC();
+    // Written straight into the pixels: a grid of many small charts would otherwise make a dozen GDI calls
+    // per chart. GDI may still be drawing into the bitmap: finish before touching its pixels.
+    GdiFlush();
     const auto& p = TTheme::Instance().Palette();
     const int h = APlot.bottom - APlot.top;
     for (int band = 1; band < kGridBands; ++band) {
         const int y = APlot.top + MulDiv(h, band, kGridBands);
-        FillSolid(dc, {APlot.left, y, APlot.right, y + 1}, p.GridLine);
+        FillPixels(ABuffer, {APlot.left, y, APlot.right, y + 1}, p.GridLine);
     }
-    // GDI may still be drawing into the bitmap: finish before touching its pixels.
-    GdiFlush();
     BlendAreas(ABuffer, APlot, AData, AColors, AScratch);
-    RECT frame = APlot;
-    InflateRect(&frame, 1, 1);
-    FrameRect(dc, &frame, TTheme::Instance().Brush(p.Border));
+    const RECT frame{APlot.left - 1, APlot.top - 1, APlot.right + 1, APlot.bottom + 1};
+    for (const RECT& side : {RECT{frame.left, frame.top, frame.right, frame.top + 1},
+                             RECT{frame.left, frame.bottom - 1, frame.right, frame.bottom},
+                             RECT{frame.left, frame.top, frame.left + 1, frame.bottom},
+                             RECT{frame.right - 1, frame.top, frame.right, frame.bottom}})
+        FillPixels(ABuffer, side, p.Border);
 }
 
 void TAreaChart::DrawTitles(const RECT& AClient, const RECT& APlot) {
