@@ -113,7 +113,8 @@ TCPUGridView::TCellParts TCPUGridView::PartsOf(std::size_t AIndex) const {
     TCellParts parts;
     parts.Cell = {c.Left, c.Top, c.Right, c.Bottom};
     const int gaugeTop = std::max(c.Top, c.Bottom - Scale(kGaugeHeight));
-    parts.Gauge = {c.Left, gaugeTop, c.Right, c.Bottom};
+    // A gap of the panel's colour keeps the gauges of neighbouring cells apart.
+    parts.Gauge = {c.Left, gaugeTop, std::max(c.Left, c.Right - Scale(2)), c.Bottom};
     // The plot keeps the padding of the other charts round it.
     const int pad = Scale(4);
     parts.Plot = {c.Left + pad, c.Top + pad, std::max(c.Left + pad, c.Right - pad),
@@ -166,8 +167,7 @@ void TCPUGridView::Paint(HDC ADC, const RECT& AUpdate) {
 
 void TCPUGridView::PaintCell(std::size_t AIndex) {
     const TCellParts parts = PartsOf(AIndex);
-    FillPixels(FBuffer, {parts.Cell.left, parts.Cell.top, parts.Cell.right, parts.Gauge.top},
-               StylePanelColor(TTheme::Instance().Palette()));
+    FillPixels(FBuffer, parts.Cell, StylePanelColor(TTheme::Instance().Palette()));
     DrawAreaPlot(FBuffer, parts.Plot, FHistory.Chart(AIndex), kSeriesColors, FScratch);
     // The bar in the inverse of its colour: inverting it after the text is drawn gives the bar its colour
     // and the text over it the inverse of the bar's, as the text over the background has.
