@@ -1,8 +1,9 @@
 // Cost of the Performance page on the real system, in a main window of this process: one update of the page
 // shown (the process-monitor block with the list, the CPU, memory and per-processor charts, the indicators,
 // figures and wheels, and the memory composition), including the paints it causes, with the heap allocations
-// it makes (global operator new is replaced by a counting one); one tick of 64 per-processor monitors, shown,
-// with their paints; and the window's own CPU while it idles with the Performance page shown.
+// it makes (global operator new is replaced by a counting one); one tick of 64 per-processor cells, shown,
+// each value changed, with their paints; and the window's own CPU while it idles with the Performance page
+// shown.
 #include "bench/CountedAllocations.h"
 #include "app/main/MainWindow.h"
 #include "app/performance/PerformancePage.h"
@@ -39,6 +40,15 @@ double Microseconds(LARGE_INTEGER AFrom, LARGE_INTEGER ATo) {
     LARGE_INTEGER freq;
     QueryPerformanceFrequency(&freq);
     return (ATo.QuadPart - AFrom.QuadPart) * 1e6 / freq.QuadPart;
+}
+
+// This thread's CPU time (100 ns units): on a machine busy with other work the wall time of a tick measures
+// the machine's load as much as the page; the thread's CPU time does not (the server's share is left out).
+std::uint64_t ThreadCpu100ns() {
+    FILETIME created, exited, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+    auto v = [](FILETIME f) { return (std::uint64_t(f.dwHighDateTime) << 32) | f.dwLowDateTime; };
+    return v(kernel) + v(user);
 }
 
 std::uint64_t OwnCpu100ns() {
@@ -85,32 +95,39 @@ int wmain() {
             tick();
         LARGE_INTEGER start, end;
         const std::uint64_t allocations = bench::GAllocations.load();
+        std::uint64_t cpu = ThreadCpu100ns();
         QueryPerformanceCounter(&start);
         for (int i = 0; i < kTicks; ++i)
             tick();
         QueryPerformanceCounter(&end);
         std::printf("perfpage.tick_us: %.0f\n", Microseconds(start, end) / kTicks);
+        std::printf("perfpage.tick_cpu_us: %.0f\n", (ThreadCpu100ns() - cpu) / 10.0 / kTicks);
         std::printf("perfpage.allocs_per_tick: %.2f\n",
                     static_cast<double>(bench::GAllocations.load() - allocations) / kTicks);
 
         page.BuildCPUMonitors(64);
         Pump(200);
+        // Every processor's value moves on every tick: the worst case, every cell painted.
         std::vector<TCPURecord> records(64);
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            records[i].Usage = static_cast<double>(i % 100);
-            records[i].CurrentClock = 2400;
-        }
+        int frame = 0;
         auto frames = [&] {
+            ++frame;
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                records[i].Usage = static_cast<double>((i + frame) % 100);
+                records[i].CurrentClock = 2400;
+            }
             page.gpCPUU.AddValues(records.data(), records.size());
             RedrawWindow(page.gpCPUU.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         };
         for (int i = 0; i < 5; ++i)
             frames();
+        cpu = ThreadCpu100ns();
         QueryPerformanceCounter(&start);
         for (int i = 0; i < kTicks; ++i)
             frames();
         QueryPerformanceCounter(&end);
         std::printf("cpuframes.tick_us_64: %.0f\n", Microseconds(start, end) / kTicks);
+        std::printf("cpuframes.tick_cpu_us_64: %.0f\n", (ThreadCpu100ns() - cpu) / 10.0 / kTicks);
 
         // Idle with the page shown, at the default interval and with the real processor count.
         page.BuildCPUMonitors(wnd->FCPUCount);

@@ -1,10 +1,12 @@
 // The watched disk of the Performance page: the disk combo, its figures and wheel, and the disk temperature.
+#include <algorithm>
 #include <cstdio>
 #include "app/main/MainWindow.h"
 #include "app/performance/PerformancePage.h"
 #include "app/performance/SameCaption.h"
 #include "core/performance/DiskCombo.h"
 #include "core/performance/PerformanceFigures.h"
+#include "core/settings/AppSettings.h"
 #include "core/text/Format.h"
 #include "platform/performance/SystemValues.h"
 #include "platform/text/UserLocale.h"
@@ -42,10 +44,25 @@ void TPerformancePage::FillDiskCombo() {
         cbDisk.AddItem(item);
     cbDisk.SetItemIndex(
         DiskComboSelection(items, FMain.SettingString(L"WatchedDisk"), TSystemValues::SystemDisk()));
+    WatchedDiskChanged();
+}
+
+void TPerformancePage::WatchedDiskChanged() {
+    FWatchedDrive = DiskOfComboText(cbDisk.Text());
+    FWatchedRoot = FWatchedDrive;
+    if (!FWatchedRoot.empty()) FWatchedRoot += L'\\';
+    FSilentTicks = 0;
 }
 
 void TPerformancePage::DevicesChanged() {
     FillDiskCombo();
+}
+
+void TPerformancePage::PreferencesChanged() {
+    ApplyStackedCPUChart();
+    // 1000 ms from the start, the refresh interval once the options were confirmed.
+    DiskTempTimer.SetInterval(static_cast<UINT>(
+        std::max<std::int64_t>(FMain.SettingInt(L"RefreshInterval", kDefaultRefreshInterval), 100)));
 }
 
 void TPerformancePage::StoreWatchedDisk() {
@@ -56,20 +73,23 @@ void TPerformancePage::StoreWatchedDisk() {
 }
 
 void TPerformancePage::UpdateWatchedDisk() {
-    const std::wstring root = DiskOfComboText(cbDisk.Text()) + L"\\";
-    const std::int64_t total = TSystemValues::DiskTotalSpace(root);
+    // Total and free space in one call (each is a round trip to the server under Wine, about 1.7 ms), from
+    // the root kept since the combo last changed.
+    ULARGE_INTEGER free{}, total{};
+    const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    const bool known = !FWatchedRoot.empty() &&
+                       GetDiskFreeSpaceExW(FWatchedRoot.c_str(), nullptr, &total, &free) &&
+                       total.QuadPart > 0;
+    SetErrorMode(oldMode);
     // A disk without a size (removed, or no media) is never divided by: the combo is filled again.
-    if (total < 1) {
+    if (!known) {
         FillDiskCombo();
         return;
     }
-    const std::int64_t free = TSystemValues::DiskFreeSpace(root);
-    const TLocaleFormat& locale = UserLocale();
-    const std::wstring totalText = L"Total: " + FormatSize(static_cast<double>(total), locale);
-    if (!SameCaption(lDiskTotal, totalText.c_str())) lDiskTotal.SetCaption(totalText);
-    const std::wstring freeText = L"Available: " + FormatSize(static_cast<double>(free), locale);
-    if (!SameCaption(lDiskAvailable, freeText.c_str())) lDiskAvailable.SetCaption(freeText);
-    DiskWheel.SetPosition(UsedPercent(static_cast<double>(free), static_cast<double>(total)));
+    ShowSizeCaption(lDiskTotal, L"Total: ", static_cast<double>(total.QuadPart));
+    ShowSizeCaption(lDiskAvailable, L"Available: ", static_cast<double>(free.QuadPart));
+    DiskWheel.SetPosition(
+        UsedPercent(static_cast<double>(free.QuadPart), static_cast<double>(total.QuadPart)));
 }
 
 void TPerformancePage::SetTemperatureSource(std::shared_ptr<IDiskTemperatureSource> ASource) {
@@ -78,14 +98,17 @@ void TPerformancePage::SetTemperatureSource(std::shared_ptr<IDiskTemperatureSour
 
 void TPerformancePage::DiskTempTimerTick() {
     // The temperature shows on this page only: a hidden page asks no disk (each read is a thread of its own).
-    if (!FShown) return;
-    const std::wstring drive = DiskOfComboText(cbDisk.Text());
-    if (drive.empty()) return;
-    FTemperature->Request(drive);
-    const int t = FTemperature->Temperature(drive);
+    if (!FShown || FWatchedDrive.empty()) return;
+    // A drive that gives no temperature (no SMART data, or access denied as under Wine) is asked again only
+    // every kSilentDriveEvery ticks after its first few, instead of starting a thread every second.
+    constexpr unsigned kFirstReads = 3, kSilentDriveEvery = 30;
+    if (FSilentTicks < kFirstReads || FSilentTicks % kSilentDriveEvery == 0)
+        FTemperature->Request(FWatchedDrive);
+    const int t = FTemperature->Temperature(FWatchedDrive);
+    FSilentTicks = t ? 0 : FSilentTicks + 1;
     wchar_t text[48] = {};
     if (t) std::swprintf(text, 48, L"Temperature: %d\u00B0C", t);
-    if (!SameCaption(lDiskTemp, text)) lDiskTemp.SetCaption(text);
+    ShowCaption(lDiskTemp, text);
 }
 
 } // namespace vantora

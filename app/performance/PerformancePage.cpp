@@ -138,6 +138,7 @@ TPerformancePage::TPerformancePage(Twnd_kq_Main& AMain)
                          .Name = L"bPMCPerf"}),
       lPCList(&pPCTop, {.Caption = L"Max CPU processes (10)", .Align = TAlign::alClient, .Name = L"lPCList"}),
       PCList(&pPCList, {.Align = TAlign::alClient, .Name = L"PCList"}),
+      splPCList(&pCPUUsage, {.Width = 4, .Align = TAlign::alRight, .Name = L"splPCList"}),
       CPUPUChart(&pCPUUsage, {.Align = TAlign::alClient, .Name = L"CPUPUChart"}),
       gpCPUF(&pcCPU.AddCard(L"tsCPUF"), {.Align = TAlign::alClient, .Name = L"gpCPUF"}),
       pAdvGauges(&pcCPU.AddCard(L"tsCPUAdv"), {.Height = 170, .Align = TAlign::alTop, .Name = L"pAdvGauges"}),
@@ -230,6 +231,7 @@ void TPerformancePage::CreateInfo() {
         wheel->SetInnerSize(70);
     }
     cbDisk.OnChange = [this] {
+        WatchedDiskChanged();
         StoreWatchedDisk();
         lDiskTemp.SetCaption(L"");
     };
@@ -278,10 +280,21 @@ void TPerformancePage::CreateCPUCards() {
     FCPUTabs[ccCoreSpeed]->SetVisible(false);
     FCPUTabs[ccAdvanced]->SetVisible(FMain.CounterMonitor() != nullptr);
     pcCPU.OnCardChange = [this](int, int) {
+        // A card whose tab is hidden (restored from a layout saved with the counter library present, say)
+        // gives way to the default one.
+        const int active = pcCPU.ActiveCard();
+        if (active != ccThreadUsage && (active < 0 || active >= ccCount || !FCPUTabs[active]->Visible())) {
+            pcCPU.SetActiveCard(ccThreadUsage);
+            return;
+        }
         for (auto& tab : FCPUTabs)
-            if (tab->TabIndex == pcCPU.ActiveCard()) tab->SetSelected(true);
+            if (tab->TabIndex == active) tab->SetSelected(true);
+        RefreshPCListIfStale();
     };
     SelectCPUCard(ccThreadUsage);
+    // The sub-card shown and the list's width (the splitter's place) are kept by the layout.
+    FMain.RegisterComponent(pcCPU, {L"ActiveCard"});
+    FMain.RegisterComponent(pPCList, {L"Width"});
 }
 
 void TPerformancePage::CreateAdvanced() {
@@ -349,7 +362,7 @@ void TPerformancePage::SelectCPUCard(int ACard) {
 
 void TPerformancePage::BuildCPUMonitors(std::uint32_t ACount) {
     gpCPUU.Build(ACount, &FHint);
-    FCPURecords.assign(gpCPUU.MonitorCount(), TCPURecord{});
+    FCPURecords.assign(gpCPUU.Count(), TCPURecord{});
 }
 
 void TPerformancePage::CreateColumns() {
@@ -433,8 +446,22 @@ void TPerformancePage::SetPCListNames(bool AFileDescription) {
     PCList.Changed();
 }
 
+bool TPerformancePage::PCListShows() const {
+    return FShown && pcCPU.ActiveCard() == ccUsage;
+}
+
+void TPerformancePage::RefreshPCListIfStale() {
+    if (!FPCListStale || !PCListShows()) return;
+    FPCListStale = false;
+    if (const TProcessListCopy& copy = FMain.ProcessList()) {
+        TopCpuIndexes(*copy, FTopIndexes);
+        RebuildList(*copy, FTopIndexes);
+    }
+}
+
 void TPerformancePage::Shown() {
     FShown = true;
+    RefreshPCListIfStale();
     acPMCPerf->SetVisible(true);
     for (TMenuItem* item : {miPCSeparator, pmPCFileDesc, pmPCProcName})
         item->SetVisible(true);
@@ -487,7 +514,8 @@ void TPerformancePage::RebuildList(const std::vector<TProcessRecord>& AList,
 
 void TPerformancePage::AddChartPoint(double ACPUUsage, const std::vector<TProcessRecord>& AList,
                                      const std::vector<std::uint32_t>& ATop) {
-    const TCpuChartPoint point = CpuChartPoint(ACPUUsage, AList, ATop, UserLocale());
+    CpuChartPoint(FChartPoint, ACPUUsage, AList, ATop, UserLocale());
+    const TCpuChartPoint& point = FChartPoint;
     CPUPUChart.BeginUpdate();
     CPUPUChart.SetLast(0, point.Total);
     for (std::size_t rank = 0; rank < kChartedRanks; ++rank)

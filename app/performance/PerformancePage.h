@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 #include "app/main/MainPage.h"
-#include "app/performance/CPUGridPanel.h"
+#include "app/performance/CPUGridView.h"
 #include "app/performance/MemoryBar.h"
 #include "engine/DiskTemperatureReader.h"
 #include "core/performance/CPURecord.h"
@@ -21,12 +21,14 @@
 #include "core/performance/PageCounters.h"
 #include "core/performance/SystemPerformance.h"
 #include "core/process/ProcessRecord.h"
+#include "core/processlist/MaxCpuList.h"
 #include "ui/commands/Action.h"
 #include "ui/commands/Menu.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/CardPanel.h"
 #include "ui/controls/OmniBar.h"
 #include "ui/controls/Panel.h"
+#include "ui/controls/Splitter.h"
 #include "ui/controls/StdControls.h"
 #include "ui/lists/TreeList.h"
 #include "ui/status/AreaChart.h"
@@ -51,6 +53,8 @@ public:
     void ProcessTick(TSysProcMonThread& AMonitor) override;
     void CounterTick(TPerfMonThread& AMonitor) override;
     void DevicesChanged() override;
+    // The stacked CPU chart and the disk temperature timer's pace (the refresh interval) from the options.
+    void PreferencesChanged() override;
     TTreeList* ShownList() override { return pcCPU.ActiveCard() == ccUsage ? &PCList : nullptr; }
 
     // The memory composition, the object counts and, with a counter monitor, the processor-state and
@@ -68,6 +72,8 @@ public:
     void DiskTempTimerTick();
     // The SMART source the temperature is read from (the system's, or a test's).
     void SetTemperatureSource(std::shared_ptr<IDiskTemperatureSource> ASource);
+    // A read of the disk temperature is running.
+    bool TemperatureReading() const { return FTemperature->Busy(); }
 
     // "Process memory cleanup" of this page: the process list's command.
     std::function<void()> OnMemoryCleanup;
@@ -104,13 +110,15 @@ public:
     TOmniBar obCPUTabs;
     std::vector<std::unique_ptr<TOmniBar>> FCPUTabs;
     TCardPanel pcCPU;
-    TCPUGridPanel gpCPUU;
+    TCPUGridView gpCPUU;
     TPanel pCPUUsage;
     TPanel pPCList;
     TPanel pPCTop;
     TButton bPMCPerf;
     TLabel lPCList;
     TTreeList PCList;
+    // Between the list and the chart; the list's width is kept by the layout.
+    TSplitter splPCList;
     TAreaChart CPUPUChart;
     TPanel gpCPUF;
     TPanel pAdvGauges;
@@ -145,6 +153,12 @@ private:
     // The Performance-page block of a process-monitor tick (only while the page shows).
     void UpdateFigures(TSysProcMonThread& AMonitor);
     void UpdateWatchedDisk();
+    // Keeps the root of the disk the combo names, for the figures of every tick.
+    void WatchedDiskChanged();
+    // The busiest-process list shows: the page shown with "CPU Usage" active.
+    bool PCListShows() const;
+    // Rebuilds the list from the last process copy when ticks passed while it was hidden.
+    void RefreshPCListIfStale();
     void UpdatePageFile(const TSystemPerformance& APerformance);
     void UpdateComposition(TPerfMonThread* AMonitor);
     // Stores the watched disk (the first two characters of the disk combo) and saves the window's values.
@@ -157,11 +171,21 @@ private:
     THintWindow FHint;
     // Copies of the busiest processes' records, in rank order; the list's nodes hold their ranks.
     std::vector<TProcessRecord> FPCL;
+    // The busiest processes' indexes and the CPU chart's newest point of the tick, reused.
+    std::vector<std::uint32_t> FTopIndexes;
+    TCpuChartPoint FChartPoint;
     // The per-processor figures of the tick, reused.
     std::vector<TCPURecord> FCPURecords;
     std::wstring FCurrentUser;
     std::unique_ptr<TDiskTemperatureReader> FTemperature;
+    // The system figures of the last process-monitor tick.
+    TSystemPerformance FPerformance;
+    // The watched disk ("C:") and its root ("C:\\").
+    std::wstring FWatchedDrive, FWatchedRoot;
+    // Temperature ticks since the watched drive last gave a temperature.
+    unsigned FSilentTicks = 0;
     bool FPCListFilled = false;
+    bool FPCListStale = false;
     bool FShown = false;
 };
 

@@ -20,13 +20,19 @@ namespace vantora {
 
 namespace {
 
-// Sets a label's caption only when the text changed: no repaint for a steady figure.
 void ShowText(TLabel& ALabel, const wchar_t* AText) {
-    if (!SameCaption(ALabel, AText)) ALabel.SetCaption(AText);
+    ShowCaption(ALabel, AText);
 }
 
 void ShowText(TLabel& ALabel, const std::wstring& AText) {
-    ShowText(ALabel, AText.c_str());
+    ShowCaption(ALabel, AText.c_str());
+}
+
+// The memory load in percent from the physical figures of the tick (what the memory status reports as its
+// load), without asking the system again: each memory status is a read of the server's figures under Wine.
+int MemoryLoadOf(const TSystemPerformance& APerformance) {
+    return UsedPercent(static_cast<double>(APerformance.PhysicalAvailable),
+                       static_cast<double>(APerformance.PhysicalTotal));
 }
 
 void ShowPercentGauge(TGaugeEx& AGauge, const wchar_t* AName, double AValue) {
@@ -39,15 +45,22 @@ void ShowPercentGauge(TGaugeEx& AGauge, const wchar_t* AName, double AValue) {
 } // namespace
 
 void TPerformancePage::ProcessTick(TSysProcMonThread& AMonitor) {
+    FPerformance = AMonitor.GetSystemPerformance();
     const TProcessListCopy& copy = FMain.ProcessList();
     if (copy) {
-        const std::vector<std::uint32_t> top = TopCpuIndexes(*copy);
-        RebuildList(*copy, top);
+        std::vector<std::uint32_t>& top = FTopIndexes;
+        TopCpuIndexes(*copy, top);
+        // The list's nodes are rebuilt only while it shows; a hidden list is rebuilt once it shows again.
+        if (PCListShows())
+            RebuildList(*copy, top);
+        else
+            FPCListStale = true;
         AddChartPoint(AMonitor.GetCPUUsage(), *copy, top);
     }
-    // The memory chart and the per-processor monitors keep rolling while the page is hidden.
+    // The charts and the per-processor grid keep rolling while the page is hidden; hidden, they paint
+    // nothing.
     MemChart.BeginUpdate();
-    MemChart.SetLast(0, TSystemValues::MemoryLoad());
+    MemChart.SetLast(0, MemoryLoadOf(FPerformance));
     MemChart.Shift();
     MemChart.EndUpdate();
     const std::size_t cpus = std::min<std::size_t>(FCPURecords.size(), AMonitor.GetCPUCount());
@@ -73,10 +86,10 @@ void TPerformancePage::UpdateFigures(TSysProcMonThread& AMonitor) {
         RatioPercent(static_cast<double>(clock), static_cast<double>(AMonitor.GetCPUMaxClock())));
     std::swprintf(text, 96, L"%lld MHz", static_cast<long long>(clock));
     ShowText(*lIndValue[3], text);
-    const TSystemPerformance perf = AMonitor.GetSystemPerformance();
-    Indicators[1]->SetPosition(static_cast<int>(TSystemValues::MemoryLoad()));
+    const TSystemPerformance& perf = FPerformance;
+    Indicators[1]->SetPosition(MemoryLoadOf(perf));
     const std::int64_t used = perf.PhysicalTotal - perf.PhysicalAvailable;
-    ShowText(*lIndValue[1], FormatSize(static_cast<double>(used), UserLocale()));
+    ShowSizeCaption(*lIndValue[1], L"", static_cast<double>(used));
     std::swprintf(text, 96, L"%lld MB", static_cast<long long>(used / kMiB));
     if (Indicators[1]->Hint() != std::wstring_view(text)) Indicators[1]->SetHint(text);
 
@@ -95,18 +108,17 @@ void TPerformancePage::UpdateFigures(TSysProcMonThread& AMonitor) {
 }
 
 void TPerformancePage::UpdatePageFile(const TSystemPerformance& APerformance) {
-    const TLocaleFormat& locale = UserLocale();
     if (cbPFCC.ItemIndex() == 1) {
         const double total = static_cast<double>(TSystemValues::TotalPageFile());
         const double free = static_cast<double>(TSystemValues::FreePageFile());
-        ShowText(lPFFirst, L"Total: " + FormatSize(total, locale));
-        ShowText(lPFSecond, L"Available: " + FormatSize(free, locale));
+        ShowSizeCaption(lPFFirst, L"Total: ", total);
+        ShowSizeCaption(lPFSecond, L"Available: ", free);
         PFWheel.SetPosition(UsedPercent(free, total));
     } else {
         const double limit = static_cast<double>(APerformance.CommitLimit);
         const double current = static_cast<double>(APerformance.CommitTotal);
-        ShowText(lPFFirst, L"Limit: " + FormatSize(limit, locale));
-        ShowText(lPFSecond, L"Current: " + FormatSize(current, locale));
+        ShowSizeCaption(lPFFirst, L"Limit: ", limit);
+        ShowSizeCaption(lPFSecond, L"Current: ", current);
         PFWheel.SetPosition(RatioPercent(current, limit));
     }
 }
@@ -126,8 +138,10 @@ void TPerformancePage::UpdateCounters(TPerfMonThread* AMonitor) {
 }
 
 void TPerformancePage::UpdateComposition(TPerfMonThread* AMonitor) {
-    const std::int64_t total = TSystemValues::TotalPhysMemory();
-    const std::int64_t available = TSystemValues::FreePhysMemory();
+    // The physical figures of the last process-monitor tick; asked directly only before the first.
+    const bool ticked = FPerformance.PhysicalTotal > 0;
+    const std::int64_t total = ticked ? FPerformance.PhysicalTotal : TSystemValues::TotalPhysMemory();
+    const std::int64_t available = ticked ? FPerformance.PhysicalAvailable : TSystemValues::FreePhysMemory();
     std::optional<TMemoryLists> lists;
     if (AMonitor && GetOSVersion() >= osVista) {
         const TPageCounterPaths& paths = PageCounterPathsOf(*AMonitor);
@@ -140,11 +154,16 @@ void TPerformancePage::UpdateComposition(TPerfMonThread* AMonitor) {
     }
     const TMemoryComposition c = ComposeMemory(total, available, lists);
     const wchar_t decimal = UserLocale().DecimalSeparator;
-    ShowText(lFree, MemoryCaption(L"Free", c.Free, decimal));
-    ShowText(lModified, MemoryCaption(L"Modified", c.Modified, decimal));
-    ShowText(lStandby, MemoryCaption(L"Standby", c.Standby, decimal));
-    ShowText(lInUse, MemoryCaption(L"In Use", c.InUse, decimal));
-    wchar_t text[64];
+    wchar_t text[96];
+    const std::tuple<TLabel*, const wchar_t*, std::int64_t> captions[] = {
+        {&lFree, L"Free", c.Free},
+        {&lModified, L"Modified", c.Modified},
+        {&lStandby, L"Standby", c.Standby},
+        {&lInUse, L"In Use", c.InUse}};
+    for (auto [label, name, bytes] : captions) {
+        MemoryCaptionTo(text, 96, name, bytes, decimal);
+        ShowText(*label, text);
+    }
     std::swprintf(text, 64, L"Cached: %lld MB", static_cast<long long>(c.Cached / kMiB));
     ShowText(lCached, text);
     std::swprintf(text, 64, L"Available: %lld MB", static_cast<long long>(c.Available / kMiB));

@@ -21,4 +21,14 @@ struct TCPUGridCell {
 };
 TCPUGridCell CPUGridCell(const TCPUGridShape& AShape, std::uint32_t AIndex);
 
+// A cell's edges in a grid AWidth x AHeight: equal shares of the shown rows and columns, the rounding left
+// to the last ones; neighbours share their edges, so the cells cover the grid without gaps or overlaps.
+struct TCPUGridBounds {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+TCPUGridBounds CPUGridCellBounds(const TCPUGridShape& AShape, std::uint32_t AIndex, int AWidth, int AHeight);
+// The processor whose cell holds the point AX, AY of that grid, or -1 (outside, or a cell past ACount).
+std::int64_t CPUGridCellAt(const TCPUGridShape& AShape, std::uint32_t ACount, int AWidth, int AHeight, int AX,
+                           int AY);
+
 } // namespace vantora

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include "core/text/Format.h"
 
 namespace vantora {
 
@@ -24,13 +25,20 @@ TMemoryComposition ComposeMemory(std::int64_t APhysicalTotal, std::int64_t AAvai
 
 std::wstring MemoryCaption(const wchar_t* ACaption, std::int64_t ABytes, wchar_t ADecimal) {
     wchar_t text[96];
+    return {text, MemoryCaptionTo(text, 96, ACaption, ABytes, ADecimal)};
+}
+
+std::size_t MemoryCaptionTo(wchar_t* ABuffer, std::size_t ASize, const wchar_t* ACaption, std::int64_t ABytes,
+                            wchar_t ADecimal) {
+    if (!ASize) return 0;
+    int n;
     if (ABytes > kMiB - 1 || ABytes < 1) {
-        std::swprintf(text, 96, L"%ls\r\n%lld MB", ACaption, static_cast<long long>(ABytes / kMiB));
+        n = std::swprintf(ABuffer, ASize, L"%ls\r\n%lld MB", ACaption, static_cast<long long>(ABytes / kMiB));
     } else {
-        std::swprintf(text, 96, L"%ls\r\n%1.1f MB", ACaption, static_cast<double>(ABytes) / kMiB);
-        if (wchar_t* dot = std::wcschr(text, L'.')) *dot = ADecimal;
+        n = std::swprintf(ABuffer, ASize, L"%ls\r\n%1.1f MB", ACaption, static_cast<double>(ABytes) / kMiB);
+        if (wchar_t* dot = std::wcschr(ABuffer, L'.')) *dot = ADecimal;
     }
-    return text;
+    return PrintedLength(ABuffer, ASize, n);
 }
 
 TCompositionWidths CompositionWidths(int AOuterWidth, const TMemoryComposition& AComposition,

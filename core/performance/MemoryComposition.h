@@ -34,6 +34,9 @@ TMemoryComposition ComposeMemory(std::int64_t APhysicalTotal, std::int64_t AAvai
 // A caption of the bar: "<caption>\r\n%d MB" (whole MB) when the value exceeds 1048575 bytes or is below 1,
 // otherwise "<caption>\r\n%1.1f MB". The decimal separator is ADecimal.
 std::wstring MemoryCaption(const wchar_t* ACaption, std::int64_t ABytes, wchar_t ADecimal = L'.');
+// The same caption written into ABuffer (cut to ASize with its terminator); the length written.
+std::size_t MemoryCaptionTo(wchar_t* ABuffer, std::size_t ASize, const wchar_t* ACaption, std::int64_t ABytes,
+                            wchar_t ADecimal = L'.');
 
 // The segments of the bar, left to right: in use, modified, standby and free. Each is rounded(outer width x
 // (bytes div 1 MB) / installed MB) wide; they sit right-aligned, so whatever the four leave at the left is

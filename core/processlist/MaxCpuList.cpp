@@ -1,4 +1,5 @@
 #include "core/processlist/MaxCpuList.h"
+#include <cstdio>
 #include <algorithm>
 #include "core/text/Format.h"
 #include "core/text/Trim.h"
@@ -20,16 +21,23 @@ const std::array<TListColumnDef, mcCount> kMaxCpuColumns = {{
 
 std::vector<std::uint32_t> TopCpuIndexes(std::span<const TProcessRecord> ARecords, std::size_t AMax) {
     std::vector<std::uint32_t> order;
-    order.reserve(ARecords.size());
-    for (std::size_t i = 0; i < ARecords.size(); ++i)
-        if (ARecords[i].PID != 0) order.push_back(static_cast<std::uint32_t>(i));
-    auto busier = [&](std::uint32_t a, std::uint32_t b) {
-        return ARecords[a].Performance.CPUUsage.Value > ARecords[b].Performance.CPUUsage.Value;
-    };
-    const std::size_t n = std::min(AMax, order.size());
-    std::stable_sort(order.begin(), order.end(), busier);
-    order.resize(n);
+    TopCpuIndexes(ARecords, order, AMax);
     return order;
+}
+
+void TopCpuIndexes(std::span<const TProcessRecord> ARecords, std::vector<std::uint32_t>& AOrder,
+                   std::size_t AMax) {
+    AOrder.clear();
+    for (std::size_t i = 0; i < ARecords.size(); ++i)
+        if (ARecords[i].PID != 0) AOrder.push_back(static_cast<std::uint32_t>(i));
+    // Ties in list order, as a stable sort would leave them; a partial sort needs no buffer of its own.
+    auto busier = [&](std::uint32_t a, std::uint32_t b) {
+        const double ua = ARecords[a].Performance.CPUUsage.Value, ub = ARecords[b].Performance.CPUUsage.Value;
+        return ua > ub || (ua == ub && a < b);
+    };
+    const std::size_t n = std::min(AMax, AOrder.size());
+    std::partial_sort(AOrder.begin(), AOrder.begin() + static_cast<std::ptrdiff_t>(n), AOrder.end(), busier);
+    AOrder.resize(n);
 }
 
 std::wstring MaxCpuColumnText(const TProcessRecord& R, int AColumn, bool AFileDescription,
@@ -64,19 +72,31 @@ std::wstring MaxCpuColumnText(const TProcessRecord& R, int AColumn, bool AFileDe
 TCpuChartPoint CpuChartPoint(double ATotalUsage, std::span<const TProcessRecord> ARecords,
                              std::span<const std::uint32_t> ATop, const TLocaleFormat& ALocale) {
     TCpuChartPoint p;
-    p.Total = ATotalUsage;
-    std::wstring label = L"CPU: " + FormatFixed2(ATotalUsage, ALocale) + L"%\r\n\r\n";
+    CpuChartPoint(p, ATotalUsage, ARecords, ATop, ALocale);
+    return p;
+}
+
+void CpuChartPoint(TCpuChartPoint& APoint, double ATotalUsage, std::span<const TProcessRecord> ARecords,
+                   std::span<const std::uint32_t> ATop, const TLocaleFormat& ALocale) {
+    APoint.Total = ATotalUsage;
+    APoint.Ranks.fill(0);
+    wchar_t number[64];
+    std::wstring& label = APoint.Label;
+    // "CPU: x%", then after an empty line one "name (pid): x%" line per charted rank; no line ends the text.
+    label.assign(L"CPU: ");
+    label.append(number, FormatFixed2To(number, 64, ATotalUsage, ALocale)).append(L"%");
     double sum = 0;
     for (std::size_t rank = 0; rank < kChartedRanks && rank < ATop.size(); ++rank) {
         const TProcessRecord& r = ARecords[ATop[rank]];
         const double usage = r.Performance.CPUUsage.Value;
-        p.Ranks[rank] = usage;
+        APoint.Ranks[rank] = usage;
         sum += usage;
-        label += r.Name + L" (" + std::to_wstring(r.PID) + L"): " + FormatFixed2(usage, ALocale) + L"%\r\n";
+        label.append(rank ? L"\r\n" : L"\r\n\r\n").append(r.Name).append(L" (");
+        label.append(number, static_cast<std::size_t>(std::swprintf(number, 64, L"%u", r.PID)))
+            .append(L"): ");
+        label.append(number, FormatFixed2To(number, 64, usage, ALocale)).append(L"%");
     }
-    p.Rest = ATotalUsage - sum;
-    p.Label = Trim(label);
-    return p;
+    APoint.Rest = ATotalUsage - sum;
 }
 
 } // namespace vantora

@@ -20,6 +20,9 @@ inline constexpr std::size_t kChartedRanks = 5;
 // out.
 std::vector<std::uint32_t> TopCpuIndexes(std::span<const TProcessRecord> ARecords,
                                          std::size_t AMax = kMaxCpuListCount);
+// The same into AOrder, whose storage is kept from tick to tick: once grown, no allocation.
+void TopCpuIndexes(std::span<const TProcessRecord> ARecords, std::vector<std::uint32_t>& AOrder,
+                   std::size_t AMax = kMaxCpuListCount);
 
 enum TMaxCpuColumn { mcPID, mcName, mcCPU, mcAvg, mcMem, mcSession, mcUser, mcDomain, mcVirusTotal, mcCount };
 extern const std::array<TListColumnDef, mcCount> kMaxCpuColumns;
@@ -41,5 +44,8 @@ struct TCpuChartPoint {
 TCpuChartPoint CpuChartPoint(double ATotalUsage, std::span<const TProcessRecord> ARecords,
                              std::span<const std::uint32_t> ATop,
                              const TLocaleFormat& ALocale = InvariantLocale());
+// The same into APoint, whose label keeps its storage from tick to tick.
+void CpuChartPoint(TCpuChartPoint& APoint, double ATotalUsage, std::span<const TProcessRecord> ARecords,
+                   std::span<const std::uint32_t> ATop, const TLocaleFormat& ALocale = InvariantLocale());
 
 } // namespace vantora

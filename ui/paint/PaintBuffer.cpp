@@ -1,4 +1,5 @@
 #include "ui/paint/PaintBuffer.h"
+#include <algorithm>
 
 namespace vantora {
 
@@ -53,6 +54,33 @@ bool TDibSection::Create(HDC ACompatible, int AWidth, int AHeight) {
     FWidth = AWidth;
     FHeight = AHeight;
     return true;
+}
+
+namespace {
+
+// Applies AOp to every pixel of ARect clipped to the bitmap.
+template <typename TOp> void ForPixels(TDibSection& ABuffer, const RECT& ARect, TOp AOp) {
+    if (!ABuffer) return;
+    const int left = std::max<int>(ARect.left, 0), right = std::min<int>(ARect.right, ABuffer.Width());
+    const int top = std::max<int>(ARect.top, 0), bottom = std::min<int>(ARect.bottom, ABuffer.Height());
+    for (int y = top; y < bottom; ++y) {
+        std::uint32_t* row = ABuffer.Bits() + static_cast<std::ptrdiff_t>(y) * ABuffer.Width();
+        for (int x = left; x < right; ++x)
+            row[x] = AOp(row[x]);
+    }
+}
+
+} // namespace
+
+void FillPixels(TDibSection& ABuffer, const RECT& ARect, COLORREF AColor) {
+    // The bitmap holds 0x00RRGGBB, a COLORREF 0x00BBGGRR.
+    const std::uint32_t pixel = static_cast<std::uint32_t>(GetRValue(AColor)) << 16 |
+                                static_cast<std::uint32_t>(GetGValue(AColor)) << 8 | GetBValue(AColor);
+    ForPixels(ABuffer, ARect, [pixel](std::uint32_t) { return pixel; });
+}
+
+void InvertPixels(TDibSection& ABuffer, const RECT& ARect) {
+    ForPixels(ABuffer, ARect, [](std::uint32_t APixel) { return ~APixel & 0x00FFFFFFu; });
 }
 
 void FillSolid(HDC ADC, const RECT& ARect, COLORREF AColor) {

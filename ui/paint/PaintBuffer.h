@@ -53,6 +53,13 @@ private:
     int FWidth = 0, FHeight = 0;
 };
 
+// Fills ARect (clipped to the bitmap) by writing its pixels: no GDI call, for controls that fill many small
+// rectangles a paint (each GDI call costs a few microseconds under Wine). Call GdiFlush first when GDI drew
+// into the bitmap.
+void FillPixels(TDibSection& ABuffer, const RECT& ARect, COLORREF AColor);
+// Inverts every pixel of ARect (clipped), as a pattern blit with DSTINVERT would.
+void InvertPixels(TDibSection& ABuffer, const RECT& ARect);
+
 // Fills a rectangle with a solid colour, or with a vertical (top to bottom) or horizontal gradient.
 void FillSolid(HDC ADC, const RECT& ARect, COLORREF AColor);
 void FillGradient(HDC ADC, const RECT& ARect, COLORREF AFrom, COLORREF ATo, bool AVertical = true);

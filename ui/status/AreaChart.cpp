@@ -35,15 +35,18 @@ TAreaChart::TAreaChart(TWinControl* AParent, const TControlArgs& AArgs, std::siz
 
 std::size_t TAreaChart::AddSeries(const TChartSeriesArgs& AArgs) {
     const std::size_t i = FData.AddSeries(AArgs.Active, AArgs.Labels);
-    FSeries.push_back({AArgs.Title, AArgs.Color});
+    FTitles.push_back(AArgs.Title);
+    FColors.push_back(AArgs.Color);
     Changed();
     return i;
 }
 
 void TAreaChart::Changed() {
+    // A hidden chart keeps its data only: showing it paints it whole, and an invalidation is a round trip to
+    // the server under Wine.
     if (FUpdating > 0)
         FDirty = true;
-    else if (FHandle)
+    else if (FHandle && IsWindowVisible(FHandle))
         InvalidateRect(FHandle, nullptr, FALSE);
 }
 
@@ -55,7 +58,7 @@ void TAreaChart::EndUpdate() {
 }
 
 void TAreaChart::SetSeriesColor(std::size_t ASeries, COLORREF AColor) {
-    FSeries.at(ASeries).Color = AColor;
+    FColors.at(ASeries) = AColor;
     Changed();
 }
 
@@ -176,48 +179,45 @@ void TAreaChart::Render(const RECT& AClient) {
     const auto& p = TTheme::Instance().Palette();
     FillSolid(dc, AClient, FColor != CLR_INVALID ? FColor : StylePanelColor(p));
     const RECT plot = PlotRect();
-    const int h = plot.bottom - plot.top;
-    for (int band = 1; band < kGridBands; ++band) {
-        const int y = plot.top + MulDiv(h, band, kGridBands);
-        FillSolid(dc, {plot.left, y, plot.right, y + 1}, p.GridLine);
-    }
     DrawTitles(AClient, plot);
-    // GDI may still be drawing into the bitmap: finish before touching its pixels.
-    GdiFlush();
-    RenderAreas(plot);
-    RECT frame = plot;
-    InflateRect(&frame, 1, 1);
-    FrameRect(dc, &frame, TTheme::Instance().Brush(p.Border));
+    DrawAreaPlot(FBuffer, plot, FData, FColors, FScratch);
 }
 
-void TAreaChart::RenderAreas(const RECT& APlot) {
+namespace {
+
+// Blends the drawn series' areas into the pixels of APlot.
+void BlendAreas(TDibSection& ABuffer, const RECT& APlot, const TAreaChartData& AData,
+                std::span<const COLORREF> AColors, TAreaPlotScratch& AScratch) {
     const int w = APlot.right - APlot.left, h = APlot.bottom - APlot.top;
-    const std::size_t n = FData.Points();
-    if (w <= 0 || h <= 0 || !FBuffer) return;
-    FDrawn.clear();
-    for (std::size_t s = 0; s < FData.SeriesCount(); ++s)
-        if (FData.Drawn(s)) FDrawn.push_back(s);
-    const std::size_t d = FDrawn.size();
+    const std::size_t n = AData.Points();
+    if (w <= 0 || h <= 0 || !ABuffer) return;
+    std::vector<std::size_t>& drawn = AScratch.Drawn;
+    drawn.clear();
+    for (std::size_t s = 0; s < AData.SeriesCount(); ++s)
+        if (AData.Drawn(s) && s < AColors.size()) drawn.push_back(s);
+    const std::size_t d = drawn.size();
     if (!d) return;
     // Each series' edges at every point, as plot rows from the top.
-    FTopY.resize(d * n);
-    FBaseY.resize(d * n);
-    const double scale = h / FData.AxisMax();
+    std::vector<float>& topY = AScratch.TopY;
+    std::vector<float>& baseY = AScratch.BaseY;
+    topY.resize(d * n);
+    baseY.resize(d * n);
+    const double scale = h / AData.AxisMax();
     for (std::size_t k = 0; k < d; ++k)
         for (std::size_t i = 0; i < n; ++i) {
-            FTopY[k * n + i] = static_cast<float>(h - FData.Top(FDrawn[k], i) * scale);
-            FBaseY[k * n + i] = static_cast<float>(h - FData.Base(FDrawn[k], i) * scale);
+            topY[k * n + i] = static_cast<float>(h - AData.Top(drawn[k], i) * scale);
+            baseY[k * n + i] = static_cast<float>(h - AData.Base(drawn[k], i) * scale);
         }
     // Colour of each series weighted by its opacity, per channel of the bitmap (blue, green, red).
     int colour[64][3];
     const std::size_t layers = std::min<std::size_t>(d, 64);
     for (std::size_t k = 0; k < layers; ++k) {
-        const COLORREF c = FSeries[FDrawn[k]].Color;
+        const COLORREF c = AColors[drawn[k]];
         colour[k][0] = GetBValue(c) * kOpacity;
         colour[k][1] = GetGValue(c) * kOpacity;
         colour[k][2] = GetRValue(c) * kOpacity;
     }
-    const std::ptrdiff_t stride = FBuffer.Width();
+    const std::ptrdiff_t stride = ABuffer.Width();
     int top[64], base[64], cuts[130];
     for (int x = 0; x < w; ++x) {
         // The position between two points this column stands for; the edges between them are straight.
@@ -227,8 +227,8 @@ void TAreaChart::RenderAreas(const RECT& APlot) {
         const float f = static_cast<float>(t - static_cast<double>(i0));
         int ncuts = 0;
         for (std::size_t k = 0; k < layers; ++k) {
-            const float* ty = &FTopY[k * n];
-            const float* by = &FBaseY[k * n];
+            const float* ty = &topY[k * n];
+            const float* by = &baseY[k * n];
             top[k] = std::clamp(static_cast<int>(std::lround(ty[i0] + (ty[i1] - ty[i0]) * f)), 0, h);
             base[k] = std::clamp(static_cast<int>(std::lround(by[i0] + (by[i1] - by[i0]) * f)), 0, h);
             if (top[k] < base[k]) {
@@ -238,7 +238,7 @@ void TAreaChart::RenderAreas(const RECT& APlot) {
         }
         if (!ncuts) continue;
         std::sort(cuts, cuts + ncuts);
-        std::uint32_t* column = FBuffer.Bits() + APlot.top * stride + APlot.left + x;
+        std::uint32_t* column = ABuffer.Bits() + APlot.top * stride + APlot.left + x;
         for (int c = 0; c + 1 < ncuts; ++c) {
             const int y0 = cuts[c], y1 = cuts[c + 1];
             if (y0 == y1) continue;
@@ -260,6 +260,28 @@ void TAreaChart::RenderAreas(const RECT& APlot) {
             }
         }
     }
+}
+
+} // namespace
+
+void DrawAreaPlot(TDibSection& ABuffer, const RECT& APlot, const TAreaChartData& AData,
+                  std::span<const COLORREF> AColors, TAreaPlotScratch& AScratch) {
+    // Written straight into the pixels: a grid of many small charts would otherwise make a dozen GDI calls
+    // per chart. GDI may still be drawing into the bitmap: finish before touching its pixels.
+    GdiFlush();
+    const auto& p = TTheme::Instance().Palette();
+    const int h = APlot.bottom - APlot.top;
+    for (int band = 1; band < kGridBands; ++band) {
+        const int y = APlot.top + MulDiv(h, band, kGridBands);
+        FillPixels(ABuffer, {APlot.left, y, APlot.right, y + 1}, p.GridLine);
+    }
+    BlendAreas(ABuffer, APlot, AData, AColors, AScratch);
+    const RECT frame{APlot.left - 1, APlot.top - 1, APlot.right + 1, APlot.bottom + 1};
+    for (const RECT& side : {RECT{frame.left, frame.top, frame.right, frame.top + 1},
+                             RECT{frame.left, frame.bottom - 1, frame.right, frame.bottom},
+                             RECT{frame.left, frame.top, frame.left + 1, frame.bottom},
+                             RECT{frame.right - 1, frame.top, frame.right, frame.bottom}})
+        FillPixels(ABuffer, side, p.Border);
 }
 
 void TAreaChart::DrawTitles(const RECT& AClient, const RECT& APlot) {

@@ -3,6 +3,7 @@
 // overlapping or stacked, over a fixed number of points that roll from right to left. Series that carry only
 // texts for the horizontal axis are never drawn. The point under the mouse is offered for a hint in the
 // shared hint window.
+#include <span>
 #include <string>
 #include <vector>
 #include "core/controls/AreaChartData.h"
@@ -13,6 +14,17 @@
 namespace vantora {
 
 class THintWindow;
+
+// The edges of each drawn series per point, in plot pixels from the top, kept from paint to paint.
+struct TAreaPlotScratch {
+    std::vector<float> TopY, BaseY;
+    std::vector<std::size_t> Drawn;
+};
+
+// Draws the plot APlot of a chart into ABuffer, over the back colour already there: the grid lines, the drawn
+// series' areas (coloured by AColors, one per series) blended into the pixels, and the frame round the plot.
+void DrawAreaPlot(TDibSection& ABuffer, const RECT& APlot, const TAreaChartData& AData,
+                  std::span<const COLORREF> AColors, TAreaPlotScratch& AScratch);
 
 struct TChartSeriesArgs {
     std::wstring Title;
@@ -30,8 +42,8 @@ public:
     std::size_t AddSeries(const TChartSeriesArgs& AArgs);
     std::size_t SeriesCount() const noexcept { return FData.SeriesCount(); }
     std::size_t Points() const noexcept { return FData.Points(); }
-    const std::wstring& SeriesTitle(std::size_t ASeries) const { return FSeries.at(ASeries).Title; }
-    COLORREF SeriesColor(std::size_t ASeries) const { return FSeries.at(ASeries).Color; }
+    const std::wstring& SeriesTitle(std::size_t ASeries) const { return FTitles.at(ASeries); }
+    COLORREF SeriesColor(std::size_t ASeries) const { return FColors.at(ASeries); }
     void SetSeriesColor(std::size_t ASeries, COLORREF AColor);
     bool SeriesVisible(std::size_t ASeries) const { return FData.Visible(ASeries); }
     void SetSeriesVisible(std::size_t ASeries, bool AVisible);
@@ -87,20 +99,16 @@ protected:
     void Paint(HDC ADC, const RECT& AUpdate) override;
 
 private:
-    struct TSeriesLook {
-        std::wstring Title;
-        COLORREF Color;
-    };
     void Changed();
     void Render(const RECT& AClient);
-    void RenderAreas(const RECT& APlot);
     void DrawTitles(const RECT& AClient, const RECT& APlot);
     HFONT TitleFont(bool AUpright) const;
     void Hover(POINT APoint);
     void LeaveHover();
 
     TAreaChartData FData;
-    std::vector<TSeriesLook> FSeries;
+    std::vector<std::wstring> FTitles;
+    std::vector<COLORREF> FColors;
     std::wstring FLeftTitle, FBottomTitle;
     bool FLeftTitleVisible = false, FBottomTitleVisible = false;
     int FUpdating = 0;
@@ -112,9 +120,7 @@ private:
     // The upright title font, made on demand from the form's font (also while measuring).
     mutable TFont FUprightFont;
     mutable HFONT FUprightBase = nullptr;
-    // Edges of each drawn series per point, in plot pixels from the top, reused from paint to paint.
-    std::vector<float> FTopY, FBaseY;
-    std::vector<std::size_t> FDrawn;
+    TAreaPlotScratch FScratch;
 };
 
 } // namespace vantora

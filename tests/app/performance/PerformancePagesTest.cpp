@@ -88,6 +88,17 @@ struct TFixedCounterLibrary : IPerfQuery {
     }
 };
 
+// A drive's SMART temperature: a fixed answer, and how often it was asked.
+struct TCountedTemperature : IDiskTemperatureSource {
+    explicit TCountedTemperature(int AAnswer) : Answer(AAnswer) {}
+    int ReadTemperature(const std::wstring&) override {
+        ++Reads;
+        return Answer;
+    }
+    int Answer;
+    std::atomic<int> Reads{0};
+};
+
 bool PerfPageJournalHas(const Twnd_kq_Main& AWnd, const std::wstring& AText) {
     for (const std::wstring& line : AWnd.Journal().Lines())
         if (line.find(AText) != std::wstring::npos) return true;
@@ -119,7 +130,7 @@ TEST(PerformancePages, WithoutTheCounterLibraryTheProcessMonitorFeedsThePerforma
     EXPECT_FALSE(page.pInd[2]->Visible()) << "no GPU indicator without the GPU page";
     EXPECT_FALSE(wnd->FindPage<TDiskIOPage>()->pDiskLights.Visible());
     EXPECT_EQ(page.pcCPU.ActiveCard(), ccThreadUsage);
-    EXPECT_EQ(page.gpCPUU.MonitorCount(), wnd->FCPUCount);
+    EXPECT_EQ(page.gpCPUU.Count(), wnd->FCPUCount);
 
     wnd->FTabs[mpPerf]->Click();
     ASSERT_TRUE(PumpUntil([&] { return page.lThreads.Caption() != L"Threads: "; }));
@@ -146,7 +157,7 @@ TEST(PerformancePages, WithoutTheCounterLibraryTheProcessMonitorFeedsThePerforma
     EXPECT_LE(segments, page.pMemBar.Width());
     // The memory chart and the per-processor monitors roll with the process monitor.
     EXPECT_GT(page.MemChart.Value(0, 239), 0);
-    EXPECT_TRUE(page.gpCPUU.Monitor(0).CPUGauge.Text().starts_with(L"CPU 0: "));
+    EXPECT_TRUE(page.gpCPUU.GaugeText(0).starts_with(L"CPU 0: "));
     // The watched disk: the combo holds the system disk, its figures and wheel show.
     ASSERT_GT(page.cbDisk.ItemCount(), 0);
     EXPECT_TRUE(PumpUntil([&] { return page.lDiskTotal.Caption() != L"Total: "; }));
@@ -265,36 +276,170 @@ TEST(PerformancePages, ManyProcessorsEachGetAMonitorInTheGrid) {
     wnd->Start();
     wnd->SelectPage(mpPerf);
     page.BuildCPUMonitors(64);
-    ASSERT_EQ(page.gpCPUU.MonitorCount(), 64u);
+    ASSERT_EQ(page.gpCPUU.Count(), 64u);
     EXPECT_EQ(page.gpCPUU.Shape().Columns, 8u);
     PumpUntilIdle();
-    // Every monitor in its own cell, row by row.
-    const TRectI first = page.gpCPUU.Monitor(0).BoundsRect(), ninth = page.gpCPUU.Monitor(8).BoundsRect();
+    // Every processor in its own cell, row by row.
+    const TRectI first = page.gpCPUU.CellRect(0), ninth = page.gpCPUU.CellRect(8);
     EXPECT_GT(first.Width(), 0);
     EXPECT_GT(first.Height(), 0);
     EXPECT_EQ(ninth.Left, first.Left);
     EXPECT_GE(ninth.Top, first.Bottom);
-    EXPECT_GT(page.gpCPUU.Monitor(63).BoundsRect().Left, page.gpCPUU.Monitor(62).BoundsRect().Left);
+    EXPECT_GT(page.gpCPUU.CellRect(63).Left, page.gpCPUU.CellRect(62).Left);
     // Fed values show at the right edge at once, past the real processor count as 0.
     TCPURecord records[2];
     records[0].Usage = 42.5;
     records[0].CurrentClock = 2400;
     records[1].Usage = 7;
     page.gpCPUU.AddValues(records, 2);
-    EXPECT_EQ(page.gpCPUU.Monitor(0).CPUUChart.Value(0, 239), 42.5);
-    EXPECT_EQ(page.gpCPUU.Monitor(0).CPUGauge.Text(), L"CPU 0: 42.50% - 2400 MHz");
-    EXPECT_EQ(page.gpCPUU.Monitor(0).CPUGauge.Progress(), 43);
-    EXPECT_EQ(page.gpCPUU.Monitor(63).CPUGauge.Text(), L"CPU 63: 0.00% - 0 MHz");
-    EXPECT_EQ(page.gpCPUU.Monitor(1).CPUUChart.OnHintText(239), L"CPU 1 - 7%");
+    EXPECT_EQ(page.gpCPUU.History().Chart(0).Values(0)[239], 42.5);
+    EXPECT_EQ(page.gpCPUU.GaugeText(0), L"CPU 0: 42.50% - 2400 MHz");
+    EXPECT_EQ(page.gpCPUU.GaugePercent(0), 43);
+    EXPECT_EQ(page.gpCPUU.GaugeText(63), L"CPU 63: 0.00% - 0 MHz");
+    EXPECT_EQ(page.gpCPUU.HintText(1, 239), L"CPU 1 - 7%");
     SaveScreenshot(wnd->Handle(), L"performance_64_cpus");
 
     // Past 256 processors the numbers go on.
     page.BuildCPUMonitors(300);
-    ASSERT_EQ(page.gpCPUU.MonitorCount(), 300u);
-    EXPECT_EQ(page.gpCPUU.Monitor(299).ThreadIndex(), 299u);
-    EXPECT_EQ(page.gpCPUU.Monitor(299).Name(), L"CPUUMon_299");
+    ASSERT_EQ(page.gpCPUU.Count(), 300u);
+    EXPECT_GT(page.gpCPUU.CellRect(299).Top, page.gpCPUU.CellRect(255).Top);
     wnd->SysProcMonInterval(*wnd->ProcessMonitor());
-    EXPECT_TRUE(page.gpCPUU.Monitor(299).CPUGauge.Text().starts_with(L"CPU 299: "));
+    EXPECT_TRUE(page.gpCPUU.GaugeText(299).starts_with(L"CPU 299: "));
+    wnd->ExitProgram();
+    DrainQuit();
+}
+
+TEST(PerformancePages, ATickRepaintsOnlyTheCellsItChangesAndAHiddenGridNone) {
+    TMainWindowFixture fx({}, L"vantora_perfpage_cells");
+    std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
+    TPerformancePage& page = *wnd->FindPage<TPerformancePage>();
+    wnd->Start();
+    wnd->SelectPage(mpPerf);
+    // The test feeds the grid alone: no tick of the monitor is handed over any more.
+    wnd->ProcessMonitor()->SetOnInterval(nullptr);
+    ASSERT_TRUE(PumpUntilIdle());
+    page.BuildCPUMonitors(8);
+    ASSERT_TRUE(PumpUntilIdle());
+    const HWND grid = page.gpCPUU.Handle();
+    TCPURecord records[8] = {};
+    auto invalidated = [&] {
+        std::vector<bool> cells;
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(grid, region, FALSE);
+        for (std::size_t i = 0; i < 8; ++i) {
+            const TRectI c = page.gpCPUU.CellRect(i);
+            cells.push_back(PtInRegion(region, (c.Left + c.Right) / 2, (c.Top + c.Bottom) / 2) != 0);
+        }
+        DeleteObject(region);
+        UpdateWindow(grid); // painted, so the next tick starts from nothing to paint
+        return cells;
+    };
+    // Idle processors change nothing; one busy processor its own cell only.
+    UpdateWindow(grid);
+    page.gpCPUU.AddValues(records, 8);
+    EXPECT_EQ(invalidated(), std::vector<bool>(8, false));
+    records[5].Usage = 60;
+    records[5].CurrentClock = 1800;
+    page.gpCPUU.AddValues(records, 8);
+    EXPECT_EQ(invalidated(), (std::vector<bool>{false, false, false, false, false, true, false, false}));
+    // Three of a row of two and the cell after them: every one of them, none of the others.
+    for (std::size_t i : {1, 2, 3})
+        records[i].Usage = 10;
+    page.gpCPUU.AddValues(records, 8);
+    EXPECT_EQ(invalidated(), (std::vector<bool>{false, true, true, true, false, true, false, false}));
+
+    // The drawn gauge: the bar covers the start of cell 5's strip and not its end; an idle cell has none.
+    PumpUntilIdle();
+    auto pixel = [&](std::size_t ACell, double AAcross) {
+        const TRectI c = page.gpCPUU.CellRect(ACell);
+        HDC dc = GetDC(grid);
+        const COLORREF colour =
+            GetPixel(dc, c.Left + static_cast<int>(c.Width() * AAcross), c.Bottom - page.gpCPUU.Scale(16));
+        ReleaseDC(grid, dc);
+        return colour;
+    };
+    const COLORREF bar = RGB(0xC0, 0xDC, 0xC0), back = RGB(0x14, 0x14, 0x14);
+    EXPECT_EQ(pixel(5, 0.05), bar);
+    EXPECT_EQ(pixel(5, 0.95), back);
+    EXPECT_EQ(pixel(0, 0.05), back);
+
+    // Hidden with its page, the grid invalidates nothing, yet its histories advance and show once it shows.
+    wnd->SelectPage(mpProc);
+    ASSERT_TRUE(PumpUntilIdle());
+    records[0].Usage = 100;
+    page.gpCPUU.AddValues(records, 8);
+    RECT dirty;
+    EXPECT_FALSE(GetUpdateRect(grid, &dirty, FALSE));
+    EXPECT_EQ(page.gpCPUU.History().Usage(0), 100);
+    wnd->SelectPage(mpPerf);
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_EQ(pixel(0, 0.95), bar);
+    wnd->ExitProgram();
+    DrainQuit();
+}
+
+TEST(PerformancePages, TheSubCardAndTheListWidthComeBackAndTheTemperatureFollowsTheRefreshInterval) {
+    TMainWindowFixture fx("[Settings]\r\nRefreshInterval=2500\r\n", L"vantora_perfpage_layout");
+    int width = 0;
+    for (int round = 0; round < 2; ++round) {
+        std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
+        TPerformancePage& page = *wnd->FindPage<TPerformancePage>();
+        bool started = false;
+        wnd->OnStartupFinished = [&] { started = true; };
+        wnd->Start();
+        ASSERT_TRUE(PumpUntil([&] { return started; }));
+        wnd->SelectPage(mpPerf);
+        if (round == 0) {
+            // 1000 ms from the start; the refresh interval once the options are applied.
+            EXPECT_EQ(page.DiskTempTimer.Interval(), 1000u);
+            page.PreferencesChanged();
+            EXPECT_EQ(page.DiskTempTimer.Interval(), 2500u);
+            page.SelectCPUCard(ccUsage);
+            PumpUntilIdle();
+            const int before = page.pPCList.Width();
+            ASSERT_EQ(page.splPCList.Neighbour(), &page.pPCList);
+            page.splPCList.MoveBy(-40);
+            width = page.pPCList.Width();
+            EXPECT_EQ(width, before + 40);
+        } else {
+            EXPECT_EQ(page.pcCPU.ActiveCard(), ccUsage);
+            EXPECT_TRUE(page.FCPUTabs[ccUsage]->Selected());
+            EXPECT_EQ(page.pPCList.Width(), width);
+            // A saved card whose tab is hidden gives way to the default one.
+            page.pcCPU.SetActiveCard(ccCoreSpeed);
+            EXPECT_EQ(page.pcCPU.ActiveCard(), ccThreadUsage);
+        }
+        wnd->ExitProgram();
+        DrainQuit();
+    }
+}
+
+TEST(PerformancePages, ADriveWithoutATemperatureIsAskedRarelyAndOneWithATemperatureEveryTick) {
+    TMainWindowFixture fx({}, L"vantora_perfpage_temperature");
+    std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
+    TPerformancePage& page = *wnd->FindPage<TPerformancePage>();
+    wnd->Start();
+    wnd->SelectPage(mpPerf);
+    page.DiskTempTimer.SetEnabled(false);
+    ASSERT_GT(page.cbDisk.ItemCount(), 0);
+    for (const int answer : {0, 45}) {
+        auto source = std::make_shared<TCountedTemperature>(answer);
+        page.SetTemperatureSource(source);
+        page.cbDisk.OnChange(); // a drive chosen anew starts with its first reads
+        for (int tick = 0; tick < 40; ++tick) {
+            page.DiskTempTimerTick();
+            // Each read runs on a thread of its own: the next tick sees its answer.
+            ASSERT_TRUE(PumpUntil([&] { return !page.TemperatureReading(); }));
+        }
+        if (answer) {
+            EXPECT_GE(source->Reads.load(), 39);
+            EXPECT_EQ(page.lDiskTemp.Caption(), L"Temperature: 45\u00B0C");
+        } else {
+            EXPECT_LE(source->Reads.load(), 5) << "a silent drive started a thread on every tick";
+            EXPECT_GE(source->Reads.load(), 3);
+            EXPECT_EQ(page.lDiskTemp.Caption(), L"");
+        }
+    }
     wnd->ExitProgram();
     DrainQuit();
 }

@@ -103,7 +103,8 @@ TEST(ProcessesPage, ChildInBothViewsAndTheCommandsActOnIt) {
 
     // The busiest processes and the CPU chart on the Performance page.
     wnd->FTabs[mpPerf]->Click();
-    const TPerformancePage& perf = *wnd->FindPage<TPerformancePage>();
+    TPerformancePage& perf = *wnd->FindPage<TPerformancePage>();
+    perf.SelectCPUCard(ccUsage);
     EXPECT_TRUE(PumpUntil([&] { return perf.PCList.Nodes().Count() > 0; }));
     PumpUntilIdle();
     EXPECT_LE(perf.PCList.Nodes().Count(), 10);

@@ -169,6 +169,10 @@ TEST(MaxCpuList, TopTenWithoutTheIdleProcess) {
     // Usage 3 (103, 107, 111), then 2 (102, 106, 110), 1 (...), ties in list order.
     EXPECT_EQ(pids, (std::vector<std::uint32_t>{103, 107, 111, 102, 106, 110, 101, 105, 109, 104}));
     EXPECT_TRUE(TopCpuIndexes(std::vector<TProcessRecord>{Proc(0, L"idle", 5)}).empty());
+    // Into the indexes of the last tick: the same order, nothing of theirs left.
+    std::vector<std::uint32_t> reused = {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
+    TopCpuIndexes(list, reused);
+    EXPECT_EQ(reused, top);
 
     TProcessRecord r = Proc(5, L"tool.exe");
     r.VersionInfo.ProductName = L" Product ";
@@ -192,6 +196,12 @@ TEST(MaxCpuList, ChartPointAndLabel) {
     EXPECT_EQ(p.Rest, 14.5);
     EXPECT_EQ(p.Label, L"CPU: 40.00%\r\n\r\na.exe (10): 20.00%\r\nb.exe (11): 5.50%");
     EXPECT_EQ(CpuChartPoint(3, {}, {}).Label, L"CPU: 3.00%");
+    // Filled again over the last tick's point: nothing of the longer point before is left.
+    TCpuChartPoint reused = p;
+    CpuChartPoint(reused, 3, list, std::vector<std::uint32_t>{1});
+    EXPECT_EQ(reused.Label, L"CPU: 3.00%\r\n\r\nb.exe (11): 5.50%");
+    EXPECT_EQ(reused.Ranks[1], 0);
+    EXPECT_EQ(reused.Rest, 3 - 5.5);
 }
 
 TEST(MaxProcessGauges, ViewsAndTheNeverShrinkingIOMaximum) {

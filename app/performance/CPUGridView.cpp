@@ -1,0 +1,262 @@
+#include "app/performance/CPUGridView.h"
+#include <windowsx.h>
+#include <algorithm>
+#include <cmath>
+#include "core/controls/GaugeMath.h"
+#include "ui/paint/ControlLook.h"
+#include "ui/paint/Theme.h"
+#include "ui/window/Form.h"
+#include "ui/window/HintWindow.h"
+
+namespace vantora {
+
+namespace {
+
+constexpr COLORREF kMonitorBack = RGB(0x14, 0x14, 0x14);
+constexpr COLORREF kMoneyGreen = RGB(0xC0, 0xDC, 0xC0);
+constexpr COLORREF kCPUUMonLime = RGB(0x00, 0xFF, 0x00);
+constexpr COLORREF kSeriesColors[1] = {kCPUUMonLime};
+constexpr int kGaugeHeight = 16;
+
+// The colour white text takes when it is combined with AColor by exclusive-or: the gauge's text shows
+// inverted over the bar and over the background.
+COLORREF Inverted(COLORREF AColor) {
+    return RGB(0xFF - GetRValue(AColor), 0xFF - GetGValue(AColor), 0xFF - GetBValue(AColor));
+}
+
+} // namespace
+
+TCPUGridView::TCPUGridView(TWinControl* AParent, const TControlArgs& AArgs) : TWindow(AParent) {
+    SetName(AArgs.Name);
+    FAlign = AArgs.Align;
+    Create({.ShortName = L"CPUGrid",
+            .Style = WS_VISIBLE,
+            .X = AArgs.X,
+            .Y = AArgs.Y,
+            .Width = AArgs.Width,
+            .Height = AArgs.Height,
+            .ClassStyle = CS_HREDRAW | CS_VREDRAW});
+}
+
+void TCPUGridView::Build(std::uint32_t ACount, THintWindow* AHintWin) {
+    FHintWin = AHintWin;
+    FHistory.Reset(ACount);
+    FShape = CPUGridShape(static_cast<std::uint32_t>(FHistory.Count()));
+    FPainted.reserve(FHistory.Count());
+    if (FHandle) InvalidateRect(FHandle, nullptr, FALSE);
+}
+
+void TCPUGridView::AddValues(const TCPURecord* ARecords, std::size_t ACount) {
+    // A hidden grid only keeps its histories: showing it paints it whole.
+    const bool shown = FHandle && IsWindowVisible(FHandle);
+    // Changed cells are invalidated in runs along a row, and whole rows in one block: all 64 cells changing
+    // cost one call, not 64 (each is a round trip to the server under Wine).
+    auto invalidate = [this](std::size_t AFirst, std::size_t ALast) {
+        const TRectI a = CellRect(AFirst), b = CellRect(ALast);
+        const RECT r{a.Left, a.Top, b.Right, b.Bottom};
+        InvalidateRect(FHandle, &r, FALSE);
+    };
+    const std::size_t count = FHistory.Count(), columns = std::max<std::uint32_t>(FShape.Columns, 1);
+    std::int64_t blockFirst = -1, blockLast = -1, run = -1;
+    for (std::size_t first = 0; first < count; first += columns) {
+        const std::size_t end = std::min(first + columns, count);
+        bool whole = end - first == columns;
+        run = -1;
+        for (std::size_t i = first; i < end; ++i) {
+            const bool changed = i < ACount ? FHistory.Add(i, ARecords[i].Usage, ARecords[i].CurrentClock)
+                                            : FHistory.Add(i, 0, 0);
+            if (!shown) continue;
+            if (changed) {
+                if (run < 0) run = static_cast<std::int64_t>(i);
+                continue;
+            }
+            if (whole && blockFirst >= 0) invalidate(blockFirst, blockLast);
+            if (whole) blockFirst = -1;
+            whole = false;
+            if (run >= 0) invalidate(run, i - 1);
+            run = -1;
+        }
+        if (!shown) continue;
+        if (whole) {
+            if (blockFirst < 0) blockFirst = static_cast<std::int64_t>(first);
+            blockLast = static_cast<std::int64_t>(end - 1);
+        } else if (run >= 0) {
+            invalidate(run, end - 1);
+        }
+    }
+    if (blockFirst >= 0) invalidate(blockFirst, blockLast);
+}
+
+TRectI TCPUGridView::CellRect(std::size_t AIndex) const {
+    const TRectI client = ClientRect();
+    const TCPUGridBounds b =
+        CPUGridCellBounds(FShape, static_cast<std::uint32_t>(AIndex), client.Width(), client.Height());
+    return {b.Left, b.Top, b.Right, b.Bottom};
+}
+
+std::wstring TCPUGridView::GaugeText(std::size_t AIndex) const {
+    wchar_t text[64];
+    return {text, CPUGaugeText(text, 64, AIndex, FHistory.Usage(AIndex), FHistory.Clock(AIndex))};
+}
+
+int TCPUGridView::GaugePercent(std::size_t AIndex) const {
+    return GaugePercentDone(0, 100, std::lround(FHistory.Usage(AIndex)));
+}
+
+std::wstring TCPUGridView::HintText(std::size_t AIndex, std::size_t APoint) const {
+    wchar_t text[64];
+    return {text, CPUHintText(text, 64, AIndex, FHistory.Chart(AIndex).Values(0)[APoint])};
+}
+
+TCPUGridView::TCellParts TCPUGridView::PartsOf(std::size_t AIndex) const {
+    const TRectI c = CellRect(AIndex);
+    TCellParts parts;
+    parts.Cell = {c.Left, c.Top, c.Right, c.Bottom};
+    const int gaugeTop = std::max(c.Top, c.Bottom - Scale(kGaugeHeight));
+    // A gap of the panel's colour keeps the gauges of neighbouring cells apart.
+    parts.Gauge = {c.Left, gaugeTop, std::max(c.Left, c.Right - Scale(2)), c.Bottom};
+    // The plot keeps the padding of the other charts round it.
+    const int pad = Scale(4);
+    parts.Plot = {c.Left + pad, c.Top + pad, std::max(c.Left + pad, c.Right - pad),
+                  std::max(c.Top + pad, gaugeTop - pad)};
+    return parts;
+}
+
+void TCPUGridView::Paint(HDC ADC, const RECT& AUpdate) {
+    RECT rc;
+    GetClientRect(FHandle, &rc);
+    if (rc.right <= 0 || rc.bottom <= 0) return;
+    const bool resized = FBuffer.Width() != rc.right || FBuffer.Height() != rc.bottom;
+    if (!FBuffer.Create(ADC, rc.right, rc.bottom)) {
+        FillSolid(ADC, rc, BackgroundColor());
+        return;
+    }
+    HDC dc = FBuffer.DC();
+    HFONT font = Form() ? Form()->Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    TSelectGuard sel(dc, font);
+    if (font != FTextFont) {
+        // Measured once per font: the height centres the gauge text, and the widest text tells whether a
+        // cell can centre it or shows its start.
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        SIZE widest{};
+        GetTextExtentPoint32W(dc, L"CPU 000: 100.00% - 0000 MHz", 27, &widest);
+        FTextFont = font;
+        FTextHeight = tm.tmHeight;
+        FTextWidth = widest.cx;
+    }
+    // The paint DC is clipped to what was invalidated: only those cells are drawn again, their charts and
+    // gauges straight into the pixels, then their texts, then the inversion of the bars.
+    FPainted.clear();
+    for (std::uint32_t i = 0; i < FHistory.Count(); ++i) {
+        const TRectI c = CellRect(i);
+        const RECT cell{c.Left, c.Top, c.Right, c.Bottom};
+        if (!resized && !RectVisible(ADC, &cell)) continue;
+        PaintCell(i);
+        FPainted.push_back(i);
+    }
+    if (resized) {
+        // The part of the last row that no processor fills.
+        const TRectI last = CellRect(FHistory.Count() - 1);
+        FillPixels(FBuffer, {last.Right, last.Top, rc.right, rc.bottom}, BackgroundColor());
+    }
+    PaintGaugeTexts();
+    BitBlt(ADC, AUpdate.left, AUpdate.top, AUpdate.right - AUpdate.left, AUpdate.bottom - AUpdate.top, dc,
+           AUpdate.left, AUpdate.top, SRCCOPY);
+}
+
+void TCPUGridView::PaintCell(std::size_t AIndex) {
+    const TCellParts parts = PartsOf(AIndex);
+    FillPixels(FBuffer, parts.Cell, StylePanelColor(TTheme::Instance().Palette()));
+    DrawAreaPlot(FBuffer, parts.Plot, FHistory.Chart(AIndex), kSeriesColors, FScratch);
+    // The bar in the inverse of its colour: inverting it after the text is drawn gives the bar its colour
+    // and the text over it the inverse of the bar's, as the text over the background has.
+    const RECT bar = BarOf(AIndex, parts.Gauge);
+    FillPixels(FBuffer, bar, Inverted(kMoneyGreen));
+    FillPixels(FBuffer, {bar.right, parts.Gauge.top, parts.Gauge.right, parts.Gauge.bottom}, kMonitorBack);
+}
+
+RECT TCPUGridView::BarOf(std::size_t AIndex, const RECT& AGauge) const {
+    return {AGauge.left, AGauge.top,
+            AGauge.left + GaugeBarLength(AGauge.right - AGauge.left, GaugePercent(AIndex)), AGauge.bottom};
+}
+
+void TCPUGridView::PaintGaugeTexts() {
+    if (FPainted.empty()) return;
+    HDC dc = FBuffer.DC();
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, Inverted(kMonitorBack));
+    const int pad = Scale(2);
+    for (const std::uint32_t i : FPainted) {
+        const RECT gauge = PartsOf(i).Gauge;
+        wchar_t text[64];
+        const auto length =
+            static_cast<UINT>(CPUGaugeText(text, 64, i, FHistory.Usage(i), FHistory.Clock(i)));
+        // Centred where the widest text fits, else its start shows; never measured on a tick.
+        const bool centred = gauge.right - gauge.left >= FTextWidth + 2 * pad;
+        SetTextAlign(dc, (centred ? TA_CENTER : TA_LEFT) | TA_TOP);
+        const int x = centred ? (gauge.left + gauge.right) / 2 : gauge.left + pad;
+        const int y = gauge.top + (gauge.bottom - gauge.top - FTextHeight) / 2;
+        ExtTextOutW(dc, x, y, ETO_CLIPPED, &gauge, text, length, nullptr);
+    }
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    GdiFlush();
+    for (const std::uint32_t i : FPainted)
+        InvertPixels(FBuffer, BarOf(i, PartsOf(i).Gauge));
+}
+
+void TCPUGridView::ApplyTheme() {
+    if (FHandle) InvalidateRect(FHandle, nullptr, FALSE);
+    TWindow::ApplyTheme();
+}
+
+void TCPUGridView::Hover(POINT APoint) {
+    if (!FTracking) {
+        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, FHandle, 0};
+        FTracking = TrackMouseEvent(&tme);
+    }
+    if (!FHintWin) return;
+    const TRectI client = ClientRect();
+    const std::int64_t index = CPUGridCellAt(FShape, static_cast<std::uint32_t>(FHistory.Count()),
+                                             client.Width(), client.Height(), APoint.x, APoint.y);
+    const TCellParts parts = index >= 0 ? PartsOf(static_cast<std::size_t>(index)) : TCellParts{};
+    if (index < 0 || APoint.y >= parts.Gauge.top) {
+        if (FHintShown) FHintWin->HideHint();
+        FHintShown = false;
+        return;
+    }
+    const std::size_t point = ChartPointAt(APoint.x - parts.Plot.left, parts.Plot.right - parts.Plot.left,
+                                           FHistory.Chart(static_cast<std::size_t>(index)).Points());
+    POINT at{parts.Plot.left + Scale(8), parts.Plot.top + Scale(8)};
+    ClientToScreen(FHandle, &at);
+    FHintWin->ActivateHint(HintText(static_cast<std::size_t>(index), point), at);
+    FHintShown = true;
+}
+
+void TCPUGridView::LeaveHover() {
+    FTracking = false;
+    if (FHintShown && FHintWin) FHintWin->HideHint();
+    FHintShown = false;
+}
+
+LRESULT TCPUGridView::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+    switch (AMsg) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_MOUSEMOVE:
+        Hover({GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)});
+        return 0;
+    case WM_MOUSELEAVE:
+        LeaveHover();
+        return 0;
+    case WM_SETFONT:
+        InvalidateRect(FHandle, nullptr, FALSE);
+        return 0;
+    case WM_DESTROY:
+        LeaveHover();
+        break;
+    }
+    return TWindow::WndProc(AMsg, AWParam, ALParam);
+}
+
+} // namespace vantora
