@@ -1,17 +1,21 @@
 #pragma once
-// Openers of the windows the process commands lead to. The windows themselves are built with their own
-// work; until then the openers show nothing.
+// Openers of the windows the process commands lead to. A window whose work has not arrived yet shows
+// nothing.
 #include "core/process/ProcessRecord.h"
 
 namespace vantora {
 
 class TForm;
+class Twnd_kq_Main;
 class TSvcListMonThread;
 class TNetConMonThread;
 
 // The process monitor window of ARecord's process (the open one when there is one).
 void ShowProcessMonitor(TForm* AOwner, const TProcessRecord& ARecord, TSvcListMonThread* ASvcListMon,
                         TNetConMonThread* ANetConMon);
+// The process monitor window of the process with id APid as the main window's process monitor knows it
+// (the process hot key); nothing for an id it does not know.
+void ShowProcessMonitorOf(Twnd_kq_Main& AMain, std::uint32_t APid);
 // The window list of ARecord's process (the open one when there is one), with no window selected.
 void ShowWindowExplorer(TForm* AOwner, const TProcessRecord& ARecord);
 // The Preferences dialog over the main window AOwner, its values applied once confirmed.

@@ -31,6 +31,9 @@ public:
     virtual ~TPMPage() = default;
     // The tab's caption ("Token", "Modules", ...).
     virtual std::wstring Caption() const = 0;
+    // Whether the page's tab shows (read with the caption after every refresh): Modules and Handles until
+    // their lists fill, Environment, Connections, Services and Version Info while they have something.
+    virtual bool TabVisible() const { return true; }
     // Once, when the window is built: the page's controls on its card.
     virtual void Create(TPanel& ACard) = 0;
     // After each refresh of the window with the new record copy. AShown: the page is the one shown (hidden

@@ -110,22 +110,9 @@ std::vector<TMitigationRow> MitigationRows(TMitigationPolicy APolicy, std::uint3
 }
 
 std::optional<std::wstring> PriorityClassCaption(std::uint32_t AClass) {
-    switch (AClass) {
-    case kPriorityNormal:
-        return L"Normal";
-    case kPriorityIdle:
-        return L"Idle";
-    case kPriorityHigh:
-        return L"High";
-    case kPriorityRealtime:
-        return L"Realtime";
-    case kPriorityBelowNormal:
-        return L"Below Normal";
-    case kPriorityAboveNormal:
-        return L"Above Normal";
-    default:
-        return std::nullopt;
-    }
+    for (const TPriorityClassItem& item : kPriorityClassItems)
+        if (item.Class == AClass) return item.Caption;
+    return std::nullopt;
 }
 
 std::wstring HandleQuotaText(std::int64_t ACount, std::int64_t AQuota) {
