@@ -36,8 +36,14 @@ double Microseconds(LARGE_INTEGER AFrom, LARGE_INTEGER ATo) {
     return static_cast<double>(ATo.QuadPart - AFrom.QuadPart) * 1e6 / static_cast<double>(freq.QuadPart);
 }
 
-void PaintNow(HWND AWnd) {
+// The whole window painted: the first paint of an opening.
+void PaintAll(HWND AWnd) {
     RedrawWindow(AWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+// What a refresh invalidated, painted.
+void PaintChanges(HWND AWnd) {
+    RedrawWindow(AWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 double Median(std::vector<double> AValues) {
@@ -79,7 +85,7 @@ int wmain(int argc, wchar_t** argv) {
             TPMWindowContext context;
             context.ProcMon = &monitor;
             Twnd_kq_PM* window = OpenProcessMonitor(context, record);
-            PaintNow(window->Handle());
+            PaintAll(window->Handle());
             QueryPerformanceCounter(&end);
             if (i > 0) opens.push_back(Microseconds(start, end) / 1000); // the first warms the caches
             if (i < kOpens) {
@@ -95,7 +101,7 @@ int wmain(int argc, wchar_t** argv) {
         auto tick = [&] {
             window->RefreshTick();
             window->RefreshTimer.SetEnabled(false);
-            PaintNow(window->Handle());
+            PaintChanges(window->Handle());
         };
         for (int i = 0; i < 5; ++i)
             tick();

@@ -10,9 +10,11 @@ namespace vantora {
 class TPMPerformancePage::TChartStack : public TPanel {
 public:
     using TPanel::TPanel;
-    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override {
-        TPanel::SetBounds(ALeft, ATop, AWidth, AHeight);
-        Arrange();
+    // Arranged on every size change, whoever makes it (the card's alignment moves the window directly).
+    LRESULT WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override {
+        const LRESULT result = TPanel::WndProc(AMsg, AWParam, ALParam);
+        if (AMsg == WM_SIZE) Arrange();
+        return result;
     }
     void Arrange() {
         RECT rc{};

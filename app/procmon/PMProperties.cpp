@@ -30,7 +30,7 @@ std::uint64_t PMFileTimeValue(const FILETIME& ATime) {
 } // namespace
 
 TPMProperties::TPMProperties(TWinControl* AParent, const TControlArgs& AArgs)
-    : TPropertyTree(AParent, AArgs, 150, 170) {}
+    : TPropertyTree(AParent, AArgs, 150, 160) {}
 
 void TPMProperties::Build(const TProcessRecord& R,
                           const std::optional<std::vector<TMitigationRow>>& AMitigations,

@@ -115,11 +115,19 @@ void TPMThreadsPage::RefreshThreadList(const TProcessRecord& ARecord) {
 void TPMThreadsPage::FocusChanged() {
     if (!ThreadList) return;
     const TThreadRecord* t = FocusedThread();
-    for (TButton* b : {bTerminate.get(), bSuspend.get(), bResume.get(), bCopy.get()})
-        b->SetEnabled(t && !FEnded);
-    const std::wstring line = t ? PMThreadDebugLine(*t) : std::wstring();
-    if (eDebug->Text() != line) eDebug->SetText(line);
-    eDebug->SetVisible(!line.empty());
+    // Set only on a change: every refresh comes through here, and each change is a call to the system.
+    const int enabled = t && !FEnded;
+    if (enabled != FActionsEnabled) {
+        FActionsEnabled = enabled;
+        for (TButton* b : {bTerminate.get(), bSuspend.get(), bResume.get(), bCopy.get()})
+            b->SetEnabled(enabled);
+    }
+    std::wstring line = t ? PMThreadDebugLine(*t) : std::wstring();
+    if (line != FDebugLine) {
+        FDebugLine = std::move(line);
+        eDebug->SetText(FDebugLine);
+        eDebug->SetVisible(!FDebugLine.empty());
+    }
 }
 
 void TPMThreadsPage::ProcessEnded() {

@@ -42,6 +42,8 @@ private:
     std::uint32_t FPID = 0;
     std::uint32_t FThreadCount = 0;
     bool FEnded = false;
+    int FActionsEnabled = -1; // unknown until first set
+    std::wstring FDebugLine;
     std::vector<TThreadRecord> FThreads;
 };
 

@@ -164,11 +164,20 @@ void Twnd_kq_PM::FillHeader() {
     eCmd.SetReadOnly(true);
     eCmd.SetHint(L"Command line");
     eCmd.SetText(FRecord.CommandLine);
+    // As in the main window's header: a lime bar on a dark ground, and a yellow text-only life time.
+    CPUGauge.SetRange(0, 100);
+    CPUGauge.SetForeColor(RGB(0x00, 0xFF, 0x00));
+    CPUGauge.SetBackColor(RGB(0x14, 0x14, 0x14));
+    CPUGauge.SetFontColor(RGB(0xFF, 0xFF, 0xFF));
+    LifeGauge.SetForeColor(RGB(0xFF, 0xFF, 0x00));
+    LifeGauge.SetBackColor(RGB(0xFF, 0xFF, 0x00));
+    LifeGauge.SetFontColor(RGB(0, 0, 0));
+    LifeGauge.SetMaxValue(0);
+    LifeGauge.SetHint(L"Life time");
     for (TGaugeEx* gauge : {&CPUGauge, &LifeGauge}) {
-        gauge->SetRange(0, 100);
         gauge->SetProgressInText(false);
+        gauge->SetFixedFontColor(true);
     }
-    LifeGauge.SetProgress(0);
 }
 
 void Twnd_kq_PM::CreateButtons() {
@@ -233,6 +242,7 @@ void Twnd_kq_PM::CreatePages() {
         tab->AutoWidth = true;
         tab->OnClick = [this, i] { SelectPage(i); };
         tab->AdjustSize();
+        FTabCaptions.push_back(FPages[i]->Caption());
         FTabs.push_back(std::move(tab));
     }
 }
@@ -285,10 +295,14 @@ void Twnd_kq_PM::UpdateCaptionAndButtons() {
         FShownCaption = caption;
         SetCaption(caption);
     }
-    const wchar_t* suspend = FRecord.IsSuspended ? L"Resume" : L"Suspend";
-    if (bSuspend.Caption() != suspend) bSuspend.SetCaption(suspend);
+    if (FShownSuspended != static_cast<int>(FRecord.IsSuspended)) {
+        FShownSuspended = FRecord.IsSuspended;
+        bSuspend.SetCaption(FRecord.IsSuspended ? L"Resume" : L"Suspend");
+    }
+    if (FRecord.Priority == FShownPriority) return;
     if (const auto name = PriorityClassCaption(FRecord.Priority)) {
-        if (bPriority.Caption() != *name) bPriority.SetCaption(*name);
+        FShownPriority = FRecord.Priority;
+        bPriority.SetCaption(*name);
         for (std::size_t i = 0; i < pmPriority.Count(); ++i)
             pmPriority[i].SetChecked(static_cast<std::uint32_t>(pmPriority[i].Tag) == FRecord.Priority);
     }
@@ -304,9 +318,10 @@ void Twnd_kq_PM::UpdateGauges() {
 void Twnd_kq_PM::UpdateTabs() {
     for (std::size_t i = 0; i < FPages.size(); ++i) {
         TOmniBar& tab = *FTabs[i];
-        const std::wstring caption = FPages[i]->Caption();
-        if (tab.Caption() != caption) {
-            tab.SetCaption(caption);
+        std::wstring caption = FPages[i]->Caption();
+        if (FTabCaptions[i] != caption) {
+            FTabCaptions[i] = std::move(caption);
+            tab.SetCaption(FTabCaptions[i]);
             tab.AdjustSize();
         }
         const bool visible = FPages[i]->TabVisible();

@@ -135,7 +135,11 @@ private:
     bool FWatched = false;
     bool FEnded = false;
     bool FKilling = false;
+    // What the caption, buttons and tabs show, so that a refresh changes only what changed.
     std::wstring FShownCaption;
+    int FShownSuspended = -1;
+    std::uint32_t FShownPriority = 0;
+    std::vector<std::wstring> FTabCaptions;
 };
 
 // The open window of APid, or nullptr.
