@@ -18,6 +18,7 @@
 #include "platform/text/UserLocale.h"
 #include "ui/tasks/UISynchronizer.h"
 #include "ui/window/MessageBoxes.h"
+#include "ui/window/PrivateMessages.h"
 
 namespace vantora {
 
@@ -46,6 +47,12 @@ std::uint64_t PMLifeSeconds(TDateTime ACreated) {
         FileTimeToDateTime((std::uint64_t{ft.dwHighDateTime} << 32) | ft.dwLowDateTime);
     const double seconds = (nowValue - ACreated) * 86400.0;
     return seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0;
+}
+
+// The system's wait thread: the process ended. A named function (a stdcall callback cannot be a lambda in
+// the 32-bit build).
+void CALLBACK PMProcessEnded(PVOID AWindow, BOOLEAN) {
+    PostMessageW(static_cast<HWND>(AWindow), kMsgPMProcessEnded, 0, 0);
 }
 
 bool PMFileExists(const std::wstring& APath) {
@@ -125,6 +132,9 @@ Twnd_kq_PM::Twnd_kq_PM(TPMWindowContext AContext, const TProcessRecord& ARecord)
 
     // Opened for this process (creation time checked) and held: its end shows at the next refresh.
     FExitWatch = OpenRecordedProcess(FRecord);
+    if (FExitWatch && !RegisterWaitForSingleObject(&FExitWait, FExitWatch.Get(), PMProcessEnded, Handle(),
+                                                   INFINITE, WT_EXECUTEONLYONCE))
+        FExitWait = nullptr;
     const auto mitigations = FExitWatch ? QueryMitigationRows(FExitWatch.Get()) : std::nullopt;
     Tree.Build(FRecord, mitigations, ReadPMImageFile(FRecord.ImageName), TSystemValues::USERHandleQuota(),
                TSystemValues::GDIHandleQuota());
@@ -148,6 +158,7 @@ Twnd_kq_PM::Twnd_kq_PM(TPMWindowContext AContext, const TProcessRecord& ARecord)
 }
 
 Twnd_kq_PM::~Twnd_kq_PM() {
+    StopExitWait();
     Unwatch();
     Destroy();
     std::erase(PMOpenWindows(), this);
@@ -347,7 +358,22 @@ void Twnd_kq_PM::Unwatch() {
     FContext.MonitorDemand.Release();
 }
 
+LRESULT Twnd_kq_PM::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+    if (AMsg == kMsgPMProcessEnded) {
+        RefreshTick();
+        return 0;
+    }
+    return TLMForm::WndProc(AMsg, AWParam, ALParam);
+}
+
+void Twnd_kq_PM::StopExitWait() {
+    // Waits for a callback that is running: none posts to this window once it is gone.
+    if (FExitWait) UnregisterWaitEx(FExitWait, INVALID_HANDLE_VALUE);
+    FExitWait = nullptr;
+}
+
 void Twnd_kq_PM::DoDestroy() {
+    StopExitWait();
     RefreshTimer.SetEnabled(false);
     FSync->Shutdown();
     Unwatch();

@@ -106,6 +106,7 @@ public:
     TTimer RefreshTimer;
 
 protected:
+    LRESULT WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
     void DoDestroy() override;
     void DpiChanged(int AOldDpi, int ANewDpi) override;
     void ApplyTheme() override;
@@ -130,8 +131,11 @@ private:
     std::vector<std::unique_ptr<TOmniBar>> FTabs;
     TImageList FLargeImages;
     std::shared_ptr<TUISynchronizer> FSync;
-    // Opened at opening with the creation time checked: tells the window at once that its process ended.
+    // Opened at opening with the creation time checked: tells the window at once that its process ended,
+    // through a wait of the system's thread pool that posts kMsgPMProcessEnded.
     TKernelHandle FExitWatch;
+    HANDLE FExitWait = nullptr;
+    void StopExitWait();
     bool FWatched = false;
     bool FEnded = false;
     bool FKilling = false;

@@ -112,6 +112,12 @@ TEST_F(PMWindowTest, ShowsTheImageCommandLineAndThreadsOfTheProcess) {
     w->SelectPage(1);
     for (int i = 0; i < 3; ++i)
         w->RefreshTick();
+    // Four minutes of history; the child does no I/O that Wine counts, so the I/O charts keep 0 to 100.
+    auto& perf = dynamic_cast<TPMPerformancePage&>(w->Page(1));
+    EXPECT_EQ(perf.Chart(TPMPerformancePage::pcCPU).BottomAxisTitle(), L"4 min");
+    EXPECT_TRUE(perf.Chart(TPMPerformancePage::pcPrivate).LeftAxisTitle().starts_with(L"Private bytes: "));
+    EXPECT_TRUE(perf.IOAxisFixed(TPMPerformancePage::pcIOWrite));
+    EXPECT_EQ(perf.Chart(TPMPerformancePage::pcIOWrite).AxisMax(), 100);
     PumpUntilIdle();
     SaveScreenshot(w->Handle(), L"procmon_performance");
     {
@@ -148,8 +154,8 @@ TEST_F(PMWindowTest, ClosesWithinASecondOnceTheProcessEnds) {
     ASSERT_TRUE(Child.Ended());
     const DWORD ended = GetTickCount();
     ASSERT_TRUE(PumpUntil([&] { return WindowGone(); }));
-    // One refresh at most, with a little room for a loaded machine.
-    EXPECT_LE(GetTickCount() - ended, Twnd_kq_PM::kRefreshMs + 250);
+    // Told by the system at once, not at the next refresh.
+    EXPECT_LT(GetTickCount() - ended, Twnd_kq_PM::kRefreshMs);
     EXPECT_FALSE(Monitor.IsProcessWatched(Child.Pid()));
 }
 
