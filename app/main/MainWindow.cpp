@@ -1,5 +1,6 @@
 #include "app/main/MainWindow.h"
 #include "app/handles/OpenedFilesWindow.h"
+#include "app/main/ProcessWindows.h"
 #include <cstdio>
 #include "Version.h"
 #include "core/process/ThreadTexts.h"
@@ -162,6 +163,7 @@ Twnd_kq_Main::Twnd_kq_Main(const TMainWindowArgs& AArgs)
     ToolWindows.MachineJournal = [this] { ShowMachineJournal(); };
     ToolWindows.UserAccounts = [this] { ShowUserAccounts(); };
     ConnectWindowTools();
+    OnProcMonitor = [this](DWORD APid) { ShowProcessMonitorOf(*this, APid); };
     StartMonitors();
     pc.SetActiveCard(0);
     FindSystemIcons();

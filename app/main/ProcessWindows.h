@@ -7,12 +7,16 @@
 namespace vantora {
 
 class TForm;
+class Twnd_kq_Main;
 class TSvcListMonThread;
 class TNetConMonThread;
 
 // The process monitor window of ARecord's process (the open one when there is one).
 void ShowProcessMonitor(TForm* AOwner, const TProcessRecord& ARecord, TSvcListMonThread* ASvcListMon,
                         TNetConMonThread* ANetConMon);
+// The process monitor window of the process with id APid as the main window's process monitor knows it
+// (the process hot key); nothing for an id it does not know.
+void ShowProcessMonitorOf(Twnd_kq_Main& AMain, std::uint32_t APid);
 // The window explorer of ARecord's process (the open one when there is one), with AHandle focused in a new
 // one (app/windowtools).
 void ShowWindowExplorer(TForm* AOwner, const TProcessRecord& ARecord, HWND AHandle = nullptr);

@@ -32,15 +32,6 @@ namespace vantora {
 
 namespace {
 
-struct TPriorityItem {
-    const wchar_t* Caption;
-    std::uint32_t Class;
-};
-constexpr TPriorityItem kPriorityItems[] = {
-    {L"Realtime", kPriorityRealtime},        {L"High", kPriorityHigh},
-    {L"Above Normal", kPriorityAboveNormal}, {L"Normal", kPriorityNormal},
-    {L"Below Normal", kPriorityBelowNormal}, {L"Idle", kPriorityIdle}};
-
 COLORREF ToColorRef(TColorRef AColor) {
     return static_cast<COLORREF>(AColor);
 }
@@ -191,7 +182,7 @@ void TProcessesPage::CreateCommands() {
     pmProc.Add(*acGoToLocation);
     pmProc.AddSeparator();
     miPriority = &pmProc.Add(L"Priority");
-    for (const TPriorityItem& p : kPriorityItems) {
+    for (const TPriorityClassItem& p : kPriorityClassItems) {
         TMenuItem& item = miPriority->Add(p.Caption, [this, c = p.Class] { SetPriority(c); });
         item.Tag = static_cast<int>(p.Class);
     }

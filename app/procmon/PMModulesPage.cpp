@@ -1,4 +1,5 @@
 #include "app/procmon/PMModulesPage.h"
+#include "platform/process/ProcessLauncher.h"
 #include "core/procmon/PMPageTexts.h"
 #include "core/text/FilterText.h"
 #include "ui/window/Form.h"

@@ -1,5 +1,4 @@
 #include "app/procmon/PMPageParts.h"
-#include <shellapi.h>
 #include "platform/process/ProcessQueries.h"
 
 namespace vantora {
@@ -12,16 +11,6 @@ TKernelHandle OpenRecordProcess(const TProcessRecord& ARecord, DWORD AAccess) {
     if (ARecord._CreateFileTime != 0 && ProcessCreationTime(process.Get()) != ARecord._CreateFileTime)
         return {};
     return process;
-}
-
-void ShowFileProperties(HWND AOwner, const std::wstring& AFileName) {
-    SHELLEXECUTEINFOW info{sizeof info};
-    info.fMask = SEE_MASK_INVOKEIDLIST;
-    info.hwnd = AOwner;
-    info.lpVerb = L"properties";
-    info.lpFile = AFileName.c_str();
-    info.nShow = SW_SHOW;
-    ShellExecuteExW(&info);
 }
 
 } // namespace vantora

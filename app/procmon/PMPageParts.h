@@ -71,7 +71,4 @@ inline void MakeFlatList(TTreeList& AList) {
     AList.ShowButtons = false;
 }
 
-// The system's properties dialog of a file.
-void ShowFileProperties(HWND AOwner, const std::wstring& AFileName);
-
 } // namespace vantora

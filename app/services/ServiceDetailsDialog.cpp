@@ -1,10 +1,10 @@
 #include "app/services/ServiceDetailsDialog.h"
-#include <shellapi.h>
 #include <algorithm>
 #include "core/services/ServiceColumns.h"
 #include "core/services/ServiceDependants.h"
 #include "core/text/CaseFold.h"
 #include "engine/SvcListMon.h"
+#include "platform/process/ProcessLauncher.h"
 #include "platform/text/UserLocale.h"
 #include "ui/window/ClientSize.h"
 
@@ -118,15 +118,7 @@ Tdlg_kq_Svc::Tdlg_kq_Svc(TForm* AOwner, const TServiceRecord& ARecord, TSvcListM
     tsDependencies.OnClick = [this] { SelectTab(1); };
     SelectTab(0);
 
-    bProps.OnClick = [this] {
-        SHELLEXECUTEINFOW info{sizeof info};
-        info.fMask = SEE_MASK_INVOKEIDLIST;
-        info.hwnd = Handle();
-        info.lpVerb = L"properties";
-        info.lpFile = FRecord.ImageName.c_str();
-        info.nShow = SW_SHOW;
-        ShellExecuteExW(&info);
-    };
+    bProps.OnClick = [this] { ShowFileProperties(Handle(), FRecord.ImageName); };
     bPEViewer.OnClick = [this] {
         if (FHooks.OnPEViewer) FHooks.OnPEViewer(FRecord);
     };

@@ -12,6 +12,16 @@ inline constexpr std::uint32_t kPriorityAboveNormal = 0x8000;
 inline constexpr std::uint32_t kPriorityHigh = 0x80;
 inline constexpr std::uint32_t kPriorityRealtime = 0x100;
 
+// The priority menus' entries, highest class first.
+struct TPriorityClassItem {
+    const wchar_t* Caption;
+    std::uint32_t Class;
+};
+inline constexpr TPriorityClassItem kPriorityClassItems[] = {
+    {L"Realtime", kPriorityRealtime},        {L"High", kPriorityHigh},
+    {L"Above Normal", kPriorityAboveNormal}, {L"Normal", kPriorityNormal},
+    {L"Below Normal", kPriorityBelowNormal}, {L"Idle", kPriorityIdle}};
+
 // A process's base priority is the base of its class (4, 6, 8, 10, 13, 24), so the snapshot tells the class
 // without a call through the process handle. Nothing for any other value.
 constexpr std::optional<std::uint32_t> PriorityClassFromBasePriority(std::int32_t ABase) {

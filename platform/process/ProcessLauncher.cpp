@@ -105,4 +105,14 @@ void ShowFileInExplorer(const std::wstring& AFile) {
     RunProcess(std::wstring(windir, n) + L"\\explorer.exe", *params, SW_SHOWNORMAL, 0, {});
 }
 
+bool ShowFileProperties(HWND AOwner, const std::wstring& AFile) {
+    SHELLEXECUTEINFOW info{sizeof info};
+    info.fMask = SEE_MASK_INVOKEIDLIST;
+    info.hwnd = AOwner;
+    info.lpVerb = L"properties";
+    info.lpFile = AFile.c_str();
+    info.nShow = SW_SHOW;
+    return ::ShellExecuteExW(&info) != FALSE;
+}
+
 } // namespace vantora

@@ -29,6 +29,8 @@ bool RunProcess(const std::wstring& AFile, const std::wstring& AParams, int ASho
 // Opens the file manager of the Windows folder (by its full path) with AFile selected; nothing for a path it
 // cannot show.
 void ShowFileInExplorer(const std::wstring& AFile);
+// The system's file-properties dialog of AFile, over AOwner.
+bool ShowFileProperties(HWND AOwner, const std::wstring& AFile);
 
 // Starts AFile elevated through the shell ("runas"), without error UI, and waits for the launch.
 bool RunAsAdmin(HWND AOwner, const std::wstring& AFile, const std::wstring& AParams);

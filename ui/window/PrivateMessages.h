@@ -21,6 +21,8 @@ enum TPrivateMessage : UINT {
     kMsgTrayIcon,
     // The main window: run the start-up section once the window shows.
     kMsgMainStartup,
+    // The process monitor window: its process ended (posted from the system's wait thread).
+    kMsgPMProcessEnded,
     kMsgLast
 };
 
