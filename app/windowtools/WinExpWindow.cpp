@@ -1,4 +1,6 @@
 #include "app/windowtools/WinExpWindow.h"
+#include <windows.h>
+#include <commctrl.h>
 #include <algorithm>
 #include <cstdio>
 #include "app/main/ProcessWindows.h"

@@ -116,7 +116,8 @@ TEST(Smbios, DamagedTablesEndTheWalkWithoutReadingPastTheBuffer) {
     TBytes lengthPastEnd = Raw({good});
     lengthPastEnd[4] = 0xFF, lengthPastEnd[5] = 0xFF; // the stated length is longer than the buffer
     TBytes unterminated = Raw({good});
-    unterminated.resize(unterminated.size() - 2); // the string set loses its two NULs
+    unterminated.pop_back(); // the string set loses its two NULs
+    unterminated.pop_back();
     unterminated[4] = static_cast<std::uint8_t>(unterminated.size() - 8);
     TBytes shortFormatted = Raw({good, Structure(17, {}, {})});
     shortFormatted[8 + good.size() + 1] = 2; // a formatted length below the header's own 4 bytes
