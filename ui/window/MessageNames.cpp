@@ -77,6 +77,7 @@ constexpr TName kNames[] = {
     VANTORA_MSG(kMsgHeaderDragged),
     VANTORA_MSG(kMsgTrayIcon),
     VANTORA_MSG(kMsgMainStartup),
+    VANTORA_MSG(kMsgPMProcessEnded),
 };
 #undef VANTORA_MSG
 
