@@ -9,7 +9,6 @@
 #include "platform/base/SystemLibrary.h"
 #include "platform/base/UniqueHandle.h"
 #include "platform/system/RegistryText.h"
-#include "platform/system/WmiQuery.h"
 
 namespace vantora {
 
@@ -194,10 +193,28 @@ std::vector<TSIDisk> FixedDisks() {
 }
 
 std::wstring FirstSoundCard() {
-    const auto rows = WmiQuery(L"root\\CIMV2", L"SELECT Name FROM Win32_SoundDevice", {L"Name"});
-    for (const TWmiRow& row : rows)
-        if (const auto it = row.find(L"Name"); it != row.end() && !it->second.empty()) return it->second;
-    return {};
+    // The device description of the audio playback endpoints the system keeps in the registry, an active
+    // one first. Asking the instrumentation service instead loads, under Wine, the whole graphics stack into
+    // this process for good (its provider builds the sound device's id from the display adapter): 35 MB.
+    const std::wstring render = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\MMDevices\\Audio\\Render";
+    constexpr wchar_t kDeviceDesc[] = L"{a45c254e-df1c-4efd-8020-67d146a850e0},2";
+    TRegKey key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, render.c_str(), 0, KEY_ENUMERATE_SUB_KEYS | KEY_WOW64_64KEY,
+                      key.Put()) != ERROR_SUCCESS)
+        return {};
+    std::wstring inactive;
+    wchar_t name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = 256;
+        if (RegEnumKeyExW(key.Get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        const std::wstring endpoint = render + L"\\" + name;
+        const auto desc = RegText(HKEY_LOCAL_MACHINE, (endpoint + L"\\Properties").c_str(), kDeviceDesc);
+        if (!desc || desc->empty()) continue;
+        if (RegDword(HKEY_LOCAL_MACHINE, endpoint.c_str(), L"DeviceState").value_or(0) == 1) return *desc;
+        if (inactive.empty()) inactive = *desc;
+    }
+    return inactive;
 }
 
 } // namespace vantora
