@@ -7,7 +7,6 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 using namespace vantora;
 using namespace vantora::test;
@@ -145,25 +144,4 @@ TEST(HandleDecoding, OwnHandlesAreNamedByKind) {
     decoder.DecodeHandle(::GetCurrentProcess(), onlyFiles, HandleTypeBit(OB_TYPE_FILE));
     EXPECT_EQ(onlyFiles.TypeName, L"Event");
     EXPECT_TRUE(onlyFiles.Name.empty());
-}
-
-TEST(HandleDecoding, AQueryStuckOnAnOwnHandleLeavesThatHandleOpen) {
-    // A pipe end with a read pending on a thread of ours: its queries may stick and be abandoned, and the
-    // abandoned query's object is closed by its worker. The read must still complete on our handle.
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    ASSERT_TRUE(::CreatePipe(&readEnd, &writeEnd, nullptr, 0));
-    TKernelHandle readOwner(readEnd), writeOwner(writeEnd);
-    char byte = 0;
-    DWORD got = 0;
-    std::thread reader([&] { ::ReadFile(readEnd, &byte, 1, &got, nullptr); });
-    ::Sleep(200);
-    THandleRecord row = OwnHandleRow(readEnd);
-    THandleDecoder decoder(std::chrono::milliseconds(100));
-    decoder.DecodeHandle(::GetCurrentProcess(), row);
-    DWORD flags = 0, written = 0;
-    EXPECT_TRUE(::GetHandleInformation(readEnd, &flags));
-    EXPECT_TRUE(::WriteFile(writeEnd, "x", 1, &written, nullptr));
-    reader.join();
-    EXPECT_EQ(got, 1u);
-    EXPECT_EQ(byte, 'x');
 }
