@@ -267,13 +267,7 @@ void TPerformancePage::CreateCPUCards() {
                                                            .Width = 110,
                                                            .Align = TAlign::alLeft,
                                                            .Name = std::wstring(L"ob") + kCPUCardNames[i]});
-        tab->TabMode = true;
-        tab->ButtonMode = true;
-        tab->GroupIndex = 2;
-        tab->TabIndex = i;
-        tab->AutoWidth = true;
-        tab->OnClick = [this, i] { SelectCPUCard(i); };
-        tab->AdjustSize();
+        tab->MakeTab(2, i, [this, i] { SelectCPUCard(i); });
         FCPUTabs.push_back(std::move(tab));
     }
     // "Core Speed" stays empty and its tab hidden; "Advanced" needs the counter monitor.

@@ -247,13 +247,7 @@ void Twnd_kq_PM::CreatePages() {
                                                              .Width = 96,
                                                              .Align = TAlign::alLeft,
                                                              .Name = L"obTab" + std::to_wstring(i + 1)});
-        tab->TabMode = true;
-        tab->ButtonMode = true;
-        tab->GroupIndex = 1;
-        tab->TabIndex = static_cast<int>(i);
-        tab->AutoWidth = true;
-        tab->OnClick = [this, i] { SelectPage(i); };
-        tab->AdjustSize();
+        tab->MakeTab(1, static_cast<int>(i), [this, i] { SelectPage(i); });
         FTabCaptions.push_back(FPages[i]->Caption());
         FTabs.push_back(std::move(tab));
     }
