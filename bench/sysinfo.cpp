@@ -57,6 +57,7 @@ int wmain() {
         {L"monitors", [&] { s->Monitors(); }},
         {L"machine", [&] { s->Machine(); }},
         {L"operating system", [&] { s->OperatingSystem(); }},
+        {L"user counts", [&] { s->UserCounts(name1, name2); }},
         {L"time zone", [&] { s->TimeZone(); }},
         {L"security centre", [&] { s->SecurityProducts(); }},
     };

@@ -93,6 +93,8 @@ void TSystemPage::Shown() {
     for (TAction* a : {acSICopy, acSICopyAll})
         a->SetVisible(true);
     UpdateRefreshCommand();
+    // The start-up pass left out what only this page shows.
+    if (!FBusy && !FFull) RefreshSI();
 }
 
 void TSystemPage::Hidden() {
@@ -105,8 +107,12 @@ void TSystemPage::DevicesChanged() {
     if (!FBusy && FMain.Setting(L"AutoSI", false)) RefreshSI();
 }
 
+bool TSystemPage::PageShown() const {
+    return FMain.pc.ActiveCard() == Index();
+}
+
 void TSystemPage::UpdateRefreshCommand() {
-    if (FMain.pc.ActiveCard() == Index()) FMain.acRefresh->SetEnabled(!FBusy);
+    if (PageShown()) FMain.acRefresh->SetEnabled(!FBusy);
 }
 
 void TSystemPage::ShowWait(bool AWaiting) {
@@ -124,20 +130,24 @@ void TSystemPage::RefreshSI() {
     FBusy = true;
     ShowWait(true);
     FMain.WriteJournal(L"System Information task started");
+    const TInventoryScope scope = PageShown() ? TInventoryScope::Full : TInventoryScope::Quick;
     FPool.Run(
         L"SystemInfo", FSync,
-        [factory = SourcesFactory](std::stop_token AStop) {
+        [factory = SourcesFactory, scope](std::stop_token AStop) {
             std::unique_ptr<ISystemInfoSources> sources = factory();
-            return CollectInventory(*sources, AStop);
+            return CollectInventory(*sources, scope, AStop);
         },
         [this](TSystemInventory AInventory) {
             for (const std::wstring& error : AInventory.Errors)
                 FMain.WriteJournal(L"System Information task: " + error);
             Build(AInventory);
+            FFull = AInventory.Scope == TInventoryScope::Full;
             FBusy = false;
             ShowWait(false);
             FMain.WriteJournal(L"System Information task finished");
             if (OnLoaded) OnLoaded(AInventory);
+            // The page was opened while a quick pass ran.
+            if (!FFull && PageShown()) RefreshSI();
         });
 }
 

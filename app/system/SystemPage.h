@@ -3,7 +3,8 @@
 // items, and the children of "CPU" and the disks). The inventory is gathered on a background task while the
 // page shows a wait wheel; each load replaces the whole list. "Copy to Clipboard" copies the focused row's
 // value, "Copy All to Clipboard" every item as "name=value". With "AutoSI" set, a device change reloads the
-// page unless a load is running (nothing is queued then).
+// page unless a load is running (nothing is queued then). A load while the page is hidden (the one at start,
+// which the header needs) is a quick pass; the page asks for the full one when it is shown.
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,6 +74,7 @@ private:
     void ShowWait(bool AWaiting);
     void Build(const TSystemInventory& AInventory);
     void UpdateRefreshCommand();
+    bool PageShown() const;
 
     std::vector<TSIRow> FRows;
     TPnpVendors FVendors;
@@ -80,6 +82,7 @@ private:
     std::shared_ptr<ISynchronizer> FSync;
     TTimer FWaitTimer{60};
     bool FBusy = false;
+    bool FFull = false; // the tree shows a full pass
 };
 
 } // namespace vantora

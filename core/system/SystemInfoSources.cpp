@@ -20,8 +20,10 @@ void Guarded(TSystemInventory& AInv, const std::stop_token& AStop, const wchar_t
 
 } // namespace
 
-TSystemInventory CollectInventory(ISystemInfoSources& S, std::stop_token AStop) {
+TSystemInventory CollectInventory(ISystemInfoSources& S, TInventoryScope AScope, std::stop_token AStop) {
     TSystemInventory inv;
+    inv.Scope = AScope;
+    const bool full = AScope == TInventoryScope::Full;
     Guarded(inv, AStop, L"SMBIOS", [&] { inv.Smbios = ParseSmbios(S.SmbiosTable()); });
     Guarded(inv, AStop, L"Firmware", [&] { inv.Firmware = S.FirmwareStrings(); });
     Guarded(inv, AStop, L"Processor", [&] { inv.Processor = S.Processor(); });
@@ -32,10 +34,13 @@ TSystemInventory CollectInventory(ISystemInfoSources& S, std::stop_token AStop) 
     Guarded(inv, AStop, L"Sound", [&] { inv.SoundCard = S.SoundCard(); });
     Guarded(inv, AStop, L"Monitors", [&] { inv.Monitors = S.Monitors(); });
     Guarded(inv, AStop, L"Machine", [&] { inv.Machine = S.Machine(); });
-    Guarded(inv, AStop, L"Operating System", [&] { inv.OS = S.OperatingSystem(); });
+    Guarded(inv, AStop, L"Operating System", [&] {
+        inv.OS = S.OperatingSystem();
+        if (full) S.UserCounts(inv.OS.Licenses, inv.OS.Users);
+    });
     Guarded(inv, AStop, L"TimeZone", [&] { inv.TimeZone = S.TimeZone(); });
     Guarded(inv, AStop, L"Security", [&] {
-        inv.Security = S.SecurityProducts();
+        if (full) inv.Security = S.SecurityProducts();
         inv.UserAccountControl = S.UserAccountControl();
         inv.Virtualization = S.Virtualization();
     });

@@ -5,6 +5,7 @@
 // the inventory is gathered on a background task only.
 #include <cstdint>
 #include <stop_token>
+#include <string>
 #include <vector>
 #include "core/system/SystemInventory.h"
 
@@ -26,15 +27,18 @@ public:
     virtual std::vector<TSIMonitor> Monitors() = 0;
     virtual TSIMachine Machine() = 0;
     virtual TSIOperatingSystem OperatingSystem() = 0;
+    // The operating system's licence and user counts (asked of the instrumentation service).
+    virtual void UserCounts(std::wstring& ALicenses, std::wstring& AUsers) = 0;
     virtual TSITimeZone TimeZone() = 0;
     virtual std::vector<TSISecurityProduct> SecurityProducts() = 0;
     virtual std::optional<bool> UserAccountControl() = 0;
     virtual std::optional<bool> Virtualization() = 0;
 };
 
-// One full pass over every source. A source that throws leaves its part empty; its message is kept in the
-// inventory's Errors and the pass goes on with the next source. A stop request ends the pass before the next
-// source (the window closing does not wait for the slow ones).
-TSystemInventory CollectInventory(ISystemInfoSources& ASources, std::stop_token AStop = {});
+// One pass over every source of the scope. A source that throws leaves its part empty; its message is kept in
+// the inventory's Errors and the pass goes on with the next source. A stop request ends the pass before the
+// next source (the window closing does not wait for the slow ones).
+TSystemInventory CollectInventory(ISystemInfoSources& ASources,
+                                  TInventoryScope AScope = TInventoryScope::Full, std::stop_token AStop = {});
 
 } // namespace vantora

@@ -170,12 +170,6 @@ public:
         }
         std::swprintf(text, 64, L"%u.%u.%u", v.Major, v.Minor, v.Build);
         o.TrueVersion = text;
-        const auto wmi = WmiQuery(L"root\\CIMV2",
-                                  L"SELECT NumberOfLicensedUsers, NumberOfUsers FROM "
-                                  L"Win32_OperatingSystem",
-                                  {L"NumberOfLicensedUsers", L"NumberOfUsers"});
-        o.Licenses = FirstOf(wmi, L"NumberOfLicensedUsers");
-        o.Users = FirstOf(wmi, L"NumberOfUsers");
         o.MachineGuid = MachineText(L"SOFTWARE\\Microsoft\\Cryptography", L"MachineGuid");
         o.ProductID = MachineText(kCurrentVersion, L"ProductId");
         if (const auto installed = RegDword(HKEY_LOCAL_MACHINE, kCurrentVersion, L"InstallDate"))
@@ -194,6 +188,15 @@ public:
                          L"WinSPRLevel"))
             o.ExperienceIndex = *score / 10.0;
         return o;
+    }
+
+    void UserCounts(std::wstring& ALicenses, std::wstring& AUsers) override {
+        const auto wmi = WmiQuery(L"root\\CIMV2",
+                                  L"SELECT NumberOfLicensedUsers, NumberOfUsers FROM "
+                                  L"Win32_OperatingSystem",
+                                  {L"NumberOfLicensedUsers", L"NumberOfUsers"});
+        ALicenses = FirstOf(wmi, L"NumberOfLicensedUsers");
+        AUsers = FirstOf(wmi, L"NumberOfUsers");
     }
 
     TSITimeZone TimeZone() override {

@@ -52,10 +52,16 @@ public:
     std::vector<TSIMonitor> Monitors() override { return {}; }
     TSIMachine Machine() override { return {}; }
     TSIOperatingSystem OperatingSystem() override { return {}; }
+    void UserCounts(std::wstring&, std::wstring&) override {}
     TSITimeZone TimeZone() override { return {}; }
-    std::vector<TSISecurityProduct> SecurityProducts() override { return {}; }
+    std::vector<TSISecurityProduct> SecurityProducts() override {
+        ++SecurityAsked;
+        return {};
+    }
     std::optional<bool> UserAccountControl() override { return std::nullopt; }
     std::optional<bool> Virtualization() override { return std::nullopt; }
+
+    static inline int SecurityAsked = 0;
 
 private:
     int& FPasses;
@@ -150,6 +156,34 @@ TEST(SystemPage, ADeviceChangeReloadsOnlyWithAutoSIAndNeverQueues) {
     EXPECT_EQ(passes, 2);
     EXPECT_EQ(loads, 2);
     EXPECT_TRUE(wnd->acRefresh->Enabled());
+    wnd->ExitProgram();
+    DrainQuit();
+}
+
+TEST(SystemPage, TheStartUpPassIsQuickAndTheFirstShowGathersTheRest) {
+    TMainWindowFixture wfx({}, L"vantora_system_page_scope");
+    std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(wfx.Args));
+    TSystemPage& page = *wnd->FindPage<TSystemPage>();
+    int passes = 0;
+    std::vector<TInventoryScope> loads;
+    TCountingSources::SecurityAsked = 0;
+    page.SourcesFactory = [&] { return std::make_unique<TCountingSources>(passes); };
+    page.OnLoaded = [&](const TSystemInventory& AInventory) { loads.push_back(AInventory.Scope); };
+    wnd->Start();
+    ASSERT_TRUE(PumpUntil([&] { return loads.size() == 1; }, 10000));
+    EXPECT_EQ(loads[0], TInventoryScope::Quick);
+    EXPECT_EQ(TCountingSources::SecurityAsked, 0);
+    EXPECT_FALSE(page.Rows().empty()); // the header's processor line came from it
+
+    wnd->SelectPage(mpSys);
+    ASSERT_TRUE(PumpUntil([&] { return loads.size() == 2 && !page.Busy(); }, 10000));
+    EXPECT_EQ(loads[1], TInventoryScope::Full);
+    EXPECT_EQ(TCountingSources::SecurityAsked, 1);
+    // Once full, showing the page again loads nothing.
+    wnd->SelectPage(mpProc);
+    wnd->SelectPage(mpSys);
+    PumpFor(300);
+    EXPECT_EQ(loads.size(), 2u);
     wnd->ExitProgram();
     DrainQuit();
 }

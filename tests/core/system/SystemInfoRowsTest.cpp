@@ -187,8 +187,9 @@ public:
     std::vector<TSIMonitor> Monitors() override { return {{}}; }
     TSIMachine Machine() override { return {.Name = L"PC"}; }
     TSIOperatingSystem OperatingSystem() override { return {}; }
+    void UserCounts(std::wstring& ALicenses, std::wstring& AUsers) override { ALicenses = AUsers = L"1"; }
     TSITimeZone TimeZone() override { return {}; }
-    std::vector<TSISecurityProduct> SecurityProducts() override { return {}; }
+    std::vector<TSISecurityProduct> SecurityProducts() override { return {{skFirewall, L"F"}}; }
     std::optional<bool> UserAccountControl() override { return true; }
     std::optional<bool> Virtualization() override { return std::nullopt; }
 };
@@ -202,11 +203,21 @@ TEST(SystemInfoRows, AFailingSourceLeavesItsPartEmptyAndThePassGoesOn) {
     EXPECT_EQ(inv.Machine.Name, L"PC");
     EXPECT_EQ(inv.UserAccountControl, true);
     EXPECT_EQ(inv.Errors, (std::vector<std::wstring>{L"Graphics: no adapters", L"Network: unknown error"}));
+    EXPECT_EQ(inv.Security.size(), 1u);
+    EXPECT_EQ(inv.OS.Users, L"1");
+
+    // A quick pass leaves out the instrumentation's parts and nothing else.
+    const TSystemInventory quick = CollectInventory(sources, TInventoryScope::Quick);
+    EXPECT_EQ(quick.Scope, TInventoryScope::Quick);
+    EXPECT_TRUE(quick.Security.empty());
+    EXPECT_TRUE(quick.OS.Users.empty());
+    EXPECT_EQ(quick.Disks.size(), 1u);
+    EXPECT_EQ(quick.UserAccountControl, true);
 
     // Stopped: no source is asked any more.
     std::stop_source stop;
     stop.request_stop();
-    const TSystemInventory stopped = CollectInventory(sources, stop.get_token());
+    const TSystemInventory stopped = CollectInventory(sources, TInventoryScope::Full, stop.get_token());
     EXPECT_TRUE(stopped.Disks.empty());
     EXPECT_TRUE(stopped.Errors.empty());
 }
