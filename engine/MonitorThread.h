@@ -31,6 +31,8 @@ public:
     // One pass per Resume when on.
     bool GetAutoSuspend() const { return FLoop.AutoSuspend(); }
     void SetAutoSuspend(bool AValue) { FLoop.SetAutoSuspend(AValue); }
+    // No thread between auto-suspended passes (see TMonitorLoop::SetEndThreadWhileSuspended).
+    void SetEndThreadWhileSuspended(bool AValue) { FLoop.SetEndThreadWhileSuspended(AValue); }
 
     void SetOnInterval(TNotifyEvent AHandler) {
         std::lock_guard lock(FLock);

@@ -42,6 +42,8 @@ void Twnd_kq_Main::CreateOtherMonitors() {
     WriteJournal(L"TSvcListMonThread created");
     FNetConMon = std::make_unique<TNetConMonThread>(FSync.get());
     WriteJournal(L"TNetConMonThread created");
+    FSvcListMon->SetEndThreadWhileSuspended(true);
+    FNetConMon->SetEndThreadWhileSuspended(true);
     UpdateMonitorPace();
     if (FArgs.CounterQuery || PerformanceDataAvailable()) {
         FPerfMon = std::make_unique<TPerfMonThread>(FSync.get(),
@@ -60,6 +62,7 @@ void Twnd_kq_Main::CreateOtherMonitors() {
 }
 
 void Twnd_kq_Main::StartMonitors() {
+    FMonitorsStarted = true;
     FSysProcMon->Resume();
     WriteJournal(L"TSysProcMonThread started");
     FSvcListMon->Resume();
@@ -72,13 +75,36 @@ void Twnd_kq_Main::StartMonitors() {
     }
 }
 
+namespace {
+
+// A monitor at its fast pace passes every AInterval ms on its own thread; one nobody shows is auto-suspended
+// (its thread ends after each pass) and the process monitor's clock releases a pass every
+// kIdleMonitorInterval ms.
+template <class TMonitor>
+void SetMonitorPace(TMonitor& AMonitor, bool AFast, std::uint32_t AInterval, bool AStarted) {
+    AMonitor.SetInterval(AFast ? AInterval : Twnd_kq_Main::kIdleMonitorInterval);
+    if (AMonitor.GetAutoSuspend() != AFast) return;
+    AMonitor.SetAutoSuspend(!AFast);
+    if (AFast && AStarted) AMonitor.Resume(); // its pass comes now, not at the idle clock's next release
+}
+
+} // namespace
+
 void Twnd_kq_Main::UpdateMonitorPace() {
     unsigned wanted = FMonitorDemand.Held() | (~FMonitorsDelivered & (ptServices | ptConnections));
     if (FShownPage >= 0) wanted |= Page(FShownPage).Traits().Ticks;
-    if (FSvcListMon) FSvcListMon->SetInterval(wanted & ptServices ? RefreshInterval() : kIdleMonitorInterval);
+    if (FSvcListMon) SetMonitorPace(*FSvcListMon, wanted & ptServices, RefreshInterval(), FMonitorsStarted);
     if (FNetConMon)
-        FNetConMon->SetInterval(wanted & ptConnections ? TNetConMonThread::kDefaultInterval
-                                                       : kIdleMonitorInterval);
+        SetMonitorPace(*FNetConMon, wanted & ptConnections, TNetConMonThread::kDefaultInterval,
+                       FMonitorsStarted);
+}
+
+void Twnd_kq_Main::ReleaseIdleMonitors() {
+    const std::uint64_t now = GetTickCount64();
+    if (now - FIdleMonitorsReleasedAt < kIdleMonitorInterval) return;
+    FIdleMonitorsReleasedAt = now;
+    if (FSvcListMon && FSvcListMon->GetAutoSuspend()) FSvcListMon->Resume();
+    if (FNetConMon && FNetConMon->GetAutoSuspend()) FNetConMon->Resume();
 }
 
 void Twnd_kq_Main::MonitorDelivered(unsigned ATick) {
@@ -129,6 +155,7 @@ void Twnd_kq_Main::StopMonitors() {
 void Twnd_kq_Main::SysProcMonInterval(TSysProcMonThread& ASender) {
     // One copy of the records per pass, shared by every page that shows processes.
     FProcessList = std::make_shared<const std::vector<TProcessRecord>>(ASender.GetProcessList());
+    ReleaseIdleMonitors();
     TickPages(ptProcesses, &TMainPage::ProcessTick, ASender);
     try {
         UpdateHeader(ASender);

@@ -100,6 +100,7 @@ public:
 
     // Monitor events.
     void SysProcMonInterval(TSysProcMonThread& ASender);
+    void ReleaseIdleMonitors();
     void SysProcMonSample(TSysProcMonThread& ASender, TSampleData& AData);
 
     // Shows the window (or, with StartMin and HideOnMin, only restores its layout) and posts the start-up
@@ -131,8 +132,9 @@ public:
     TPerfMonThread* CounterMonitor() const noexcept { return FPerfMon.get(); } // only with the library
     // The service and connection monitors pass at their interval only while something shows their rows: the
     // page shown asks for their ticks, or a window holds a demand for them (ptServices, ptConnections);
-    // otherwise they pass every kIdleMonitorInterval ms. A window keeps the token while it is open. Each
-    // keeps its fast pace until its first pass has reached the pages (the Services tab counts from it).
+    // otherwise they pass every kIdleMonitorInterval ms, released by the process monitor's tick, and hold no
+    // thread in between. A window keeps the token while it is open. Each keeps its fast pace until its first
+    // pass has reached the pages (the Services tab counts from it).
     static constexpr std::uint32_t kIdleMonitorInterval = 30000;
     [[nodiscard]] TDemandCounter::TToken DemandMonitors(unsigned ATicks) {
         return FMonitorDemand.Hold(ATicks);
@@ -334,6 +336,8 @@ private:
     // The monitor's first pass reached the pages (a pass that ended before the events were connected did
     // not).
     unsigned FMonitorsDelivered = ptNone;
+    bool FMonitorsStarted = false;
+    std::uint64_t FIdleMonitorsReleasedAt = 0;
     bool FStartupPosted = false;
     bool FAfterRestoreDone = false;
 };

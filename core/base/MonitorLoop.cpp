@@ -31,6 +31,8 @@ struct TMonitorLoop::TState {
     std::uint64_t IntervalVersion = 0;
     bool AutoSuspend = false;
     bool SkipSuspend = false; // the next auto-suspend wait is an interval wait
+    bool EndThreadWhileSuspended = false;
+    bool Ended = false; // the thread ended while suspended; Resume starts another
     // The thread that runs a hand-over of this loop right now (the UI thread), so that Stop knows when it is
     // called from inside the event handler.
     std::atomic<std::thread::id> HandOverThread{};
@@ -75,6 +77,11 @@ void TMonitorLoop::Run(std::shared_ptr<TState> s) {
         std::unique_lock lock(s->Lock);
         const bool skip = std::exchange(s->SkipSuspend, false);
         if (s->AutoSuspend && !skip) {
+            if (s->EndThreadWhileSuspended && !s->ResumeRequested && !s->Terminated) {
+                s->Suspended = true;
+                s->Ended = true;
+                return;
+            }
             s->Suspended = true;
             s->Wake.wait(lock, [&] { return s->ResumeRequested || s->Terminated; });
             s->Suspended = false;
@@ -94,15 +101,22 @@ void TMonitorLoop::Run(std::shared_ptr<TState> s) {
 }
 
 void TMonitorLoop::Resume() {
+    std::thread ended;
     std::lock_guard lock(FState->Lock);
     if (FState->Terminated) return;
-    if (!FState->Started) {
-        FState->Thread = std::thread(&TMonitorLoop::Run, FState);
-        FState->Started = true;
+    if (FState->Started && !FState->Ended) {
+        FState->ResumeRequested = true;
+        FState->Wake.notify_all();
         return;
     }
-    FState->ResumeRequested = true;
-    FState->Wake.notify_all();
+    // The thread that ended while suspended has returned from its loop already (it set Ended last, under
+    // the lock); joining it takes no longer than its exit.
+    ended = std::move(FState->Thread);
+    if (ended.joinable()) ended.join();
+    FState->Ended = false;
+    FState->Suspended = false;
+    FState->Thread = std::thread(&TMonitorLoop::Run, FState);
+    FState->Started = true;
 }
 
 void TMonitorLoop::Terminate() noexcept {
@@ -159,6 +173,11 @@ bool TMonitorLoop::AutoSuspend() const noexcept {
 void TMonitorLoop::SetAutoSuspend(bool AValue) noexcept {
     std::lock_guard lock(FState->Lock);
     FState->AutoSuspend = AValue;
+}
+
+void TMonitorLoop::SetEndThreadWhileSuspended(bool AValue) noexcept {
+    std::lock_guard lock(FState->Lock);
+    FState->EndThreadWhileSuspended = AValue;
 }
 
 void TMonitorLoop::SkipNextSuspend() noexcept {

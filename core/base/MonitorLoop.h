@@ -49,6 +49,9 @@ public:
     void SetInterval(std::uint32_t AMilliseconds) noexcept;
     bool AutoSuspend() const noexcept;
     void SetAutoSuspend(bool AValue) noexcept;
+    // In auto-suspend mode, the thread ends after each pass instead of waiting, and Resume starts a new one:
+    // a monitor that passes rarely holds no thread (under Wine about 1 MB each) between its passes.
+    void SetEndThreadWhileSuspended(bool AValue) noexcept;
     // The next auto-suspend wait becomes one interval wait instead: a monitor whose first pass only lays
     // down baselines takes its second pass one interval later without a Resume.
     void SkipNextSuspend() noexcept;

@@ -103,8 +103,14 @@ TEST(MainPages, AFakePageIsShownHiddenRefreshedAndTicked) {
     }
 
     // The service and connection monitors keep their pace only while something shows their rows.
+    // An idle monitor is auto-suspended (the main window's clock releases its passes); a paced one is not.
     const auto paces = [&] {
-        return std::pair{wnd->ServiceMonitor()->GetInterval(), wnd->ConnectionMonitor()->GetInterval()};
+        const auto pace = [](auto& AMonitor) {
+            return AMonitor.GetAutoSuspend() == (AMonitor.GetInterval() == Twnd_kq_Main::kIdleMonitorInterval)
+                       ? AMonitor.GetInterval()
+                       : 0u;
+        };
+        return std::pair{pace(*wnd->ServiceMonitor()), pace(*wnd->ConnectionMonitor())};
     };
     constexpr auto idle = Twnd_kq_Main::kIdleMonitorInterval;
     // Each keeps its pace until its first pass reached the pages, shown or not (a pass that ended before

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <memory>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 using namespace vantora;
 using vantora::test::Eventually;
@@ -153,4 +155,57 @@ TEST(MonitorLoop, SkippedSuspendWaitsOneIntervalThenSuspendsAgain) {
     EXPECT_EQ(passes, 2);
     loop.Resume();
     EXPECT_TRUE(Eventually([&] { return passes == 3 && loop.Suspended(); }));
+}
+
+TEST(MonitorLoop, AThreadEndedWhileSuspendedIsReplacedOnResumeAndAResumeDuringAPassIsKept) {
+    std::atomic<int> passes{0}, threads{0};
+    std::atomic<bool> holdPass{false};
+    TMonitorLoop loop(L"T", nullptr,
+                      [&] {
+                          thread_local bool counted = false; // thread ids may be reused; this is not
+                          if (!std::exchange(counted, true)) ++threads;
+                          ++passes;
+                          while (holdPass)
+                              std::this_thread::yield();
+                      },
+                      {});
+    loop.SetAutoSuspend(true);
+    loop.SetEndThreadWhileSuspended(true);
+    loop.Resume();
+    ASSERT_TRUE(Eventually([&] { return passes == 1 && loop.Suspended(); }));
+    loop.Resume();
+    ASSERT_TRUE(Eventually([&] { return passes == 2 && loop.Suspended(); }));
+    EXPECT_EQ(threads, 2); // each pass on a thread of its own
+
+    // A resume during a pass runs one more pass on the same thread, as without the option.
+    holdPass = true;
+    loop.Resume();
+    ASSERT_TRUE(Eventually([&] { return passes == 3; }));
+    loop.Resume();
+    holdPass = false;
+    ASSERT_TRUE(Eventually([&] { return passes == 4 && loop.Suspended(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(passes, 4);
+    EXPECT_EQ(threads, 3);
+    // Back to interval passes: a resume starts the thread again, which then keeps going.
+    loop.SetAutoSuspend(false);
+    loop.SetInterval(1);
+    loop.Resume();
+    EXPECT_TRUE(Eventually([&] { return passes >= 7; }));
+    EXPECT_EQ(threads, 4);
+    loop.Stop();
+}
+
+TEST(MonitorLoop, StopsAndTerminatesWhileItsThreadHasEnded) {
+    std::atomic<int> passes{0};
+    TMonitorLoop loop(L"T", nullptr, [&] { ++passes; }, {});
+    loop.SetAutoSuspend(true);
+    loop.SetEndThreadWhileSuspended(true);
+    loop.Resume();
+    ASSERT_TRUE(Eventually([&] { return passes == 1 && loop.Suspended(); }));
+    loop.Terminate();
+    loop.Resume(); // nothing starts after Terminate
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(passes, 1);
+    loop.Stop();
 }
