@@ -4,17 +4,12 @@
 #include "platform/base/UniqueHandle.h"
 #include <windows.h>
 #include <wincrypt.h>
+#include <mutex>
 
 namespace vantora {
 
 namespace {
 
-struct TCryptProvTraits {
-    using handle_type = HCRYPTPROV;
-    static handle_type Invalid() noexcept { return 0; }
-    static bool IsValid(handle_type h) noexcept { return h != 0; }
-    static void Close(handle_type h) noexcept { ::CryptReleaseContext(h, 0); }
-};
 struct TCryptHashTraits {
     using handle_type = HCRYPTHASH;
     static handle_type Invalid() noexcept { return 0; }
@@ -24,6 +19,21 @@ struct TCryptHashTraits {
 
 bool NeedsAesProvider(unsigned algorithm) {
     return algorithm >= CALG_SHA_256 && algorithm <= CALG_SHA_512;
+}
+
+// One verify-only context per provider type, kept for the program's life: acquiring a context loads the
+// provider (under Wine the crypto libraries with it) and releasing the last one unloads them again, which
+// cost a load and an unload per hashed file. Contexts may be shared by threads that hash with hash objects
+// of their own. 0 when the provider cannot be had (asked again next time).
+HCRYPTPROV SharedProvider(bool AAes) {
+    static std::mutex lock;
+    static HCRYPTPROV providers[2] = {};
+    std::lock_guard guard(lock);
+    HCRYPTPROV& p = providers[AAes ? 1 : 0];
+    if (!p && !::CryptAcquireContextW(&p, nullptr, nullptr, AAes ? PROV_RSA_AES : PROV_RSA_FULL,
+                                      CRYPT_VERIFYCONTEXT))
+        p = 0;
+    return p;
 }
 
 // Reads are this large however small the hash pieces are: one system call per 64 KiB, not per kilobyte.
@@ -43,13 +53,10 @@ std::vector<std::uint8_t> HashFile(const std::wstring& path, unsigned algorithm,
     if (!file) return {};
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart == 0) return {};
-    TUniqueHandle<TCryptProvTraits> prov;
-    if (!::CryptAcquireContextW(prov.Put(), nullptr, nullptr,
-                                NeedsAesProvider(algorithm) ? PROV_RSA_AES : PROV_RSA_FULL,
-                                CRYPT_VERIFYCONTEXT))
-        return {};
+    const HCRYPTPROV prov = SharedProvider(NeedsAesProvider(algorithm));
+    if (!prov) return {};
     TUniqueHandle<TCryptHashTraits> hash;
-    if (!::CryptCreateHash(prov.Get(), algorithm, 0, 0, hash.Put())) return {};
+    if (!::CryptCreateHash(prov, algorithm, 0, 0, hash.Put())) return {};
     std::vector<std::uint8_t> buffer(kReadSize);
     std::uint64_t total = 0;
     for (;;) {
