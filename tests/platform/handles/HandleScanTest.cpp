@@ -3,7 +3,9 @@
 #include "platform/handles/FileHandleScan.h"
 #include "platform/handles/HandleQueries.h"
 #include "tests/platform/HandleChild.h"
+#include "tests/support/Eventually.h"
 #include <gtest/gtest.h>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -144,4 +146,34 @@ TEST(HandleDecoding, OwnHandlesAreNamedByKind) {
     decoder.DecodeHandle(::GetCurrentProcess(), onlyFiles, HandleTypeBit(OB_TYPE_FILE));
     EXPECT_EQ(onlyFiles.TypeName, L"Event");
     EXPECT_TRUE(onlyFiles.Name.empty());
+}
+
+TEST(HandleDecoding, AnAbandonedQueryOnAnOwnHandleClosesACopyNeverTheHandle) {
+    // A query that sticks is abandoned, and its worker closes the object it was given should the query ever
+    // return. For the program's own handles that object must be a copy: the original may be a socket or a
+    // pipe a thread of the program still uses.
+    const std::wstring eventName = L"vantora-abandon-" + std::to_wstring(::GetCurrentProcessId());
+    TKernelHandle event(::CreateEventW(nullptr, TRUE, FALSE, eventName.c_str()));
+    TKernelHandle release(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::atomic<HANDLE> queried{nullptr};
+    std::atomic<bool> returned{false};
+    {
+        THandleDecoder decoder(std::chrono::milliseconds(50), [&](TNameJob& AJob) {
+            queried = AJob.Object;
+            // Stuck until the test lets it go (bounded, so that a fault cannot hang the run).
+            ::WaitForSingleObject(release.Get(), 5000);
+            returned = true;
+        });
+        THandleRecord row = OwnHandleRow(event.Get());
+        decoder.DecodeHandle(::GetCurrentProcess(), row);
+        EXPECT_EQ(decoder.Worker().Abandoned(), 1u);
+    }
+    ASSERT_NE(queried.load(), nullptr);
+    EXPECT_NE(queried.load(), event.Get());
+    ::SetEvent(release.Get());
+    ASSERT_TRUE(Eventually([&] { return returned.load(); }, std::chrono::milliseconds(5000)));
+    ::Sleep(100); // the worker closes its object right after the query returns
+    DWORD flags = 0;
+    EXPECT_TRUE(::GetHandleInformation(event.Get(), &flags));
+    EXPECT_TRUE(::SetEvent(event.Get()));
 }
