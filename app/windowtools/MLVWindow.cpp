@@ -24,6 +24,11 @@ TMonitorPanel::TMonitorPanel(TWinControl* AParent, const TMonitorFacts& AFacts)
     Border = true;
 }
 
+void TMonitorPanel::SetFacts(const TMonitorFacts& AFacts) {
+    FFacts = AFacts;
+    if (Handle()) InvalidateRect(Handle(), nullptr, TRUE);
+}
+
 void TMonitorPanel::Paint(HDC ADC, const RECT&) {
     const TThemePalette& palette = TTheme::Instance().Palette();
     RECT client{0, 0, Width(), Height()};
@@ -79,6 +84,7 @@ Twnd_kq_MLV::Twnd_kq_MLV(TForm*)
     CloseAction = TCloseAction::caFree;
     GLayoutView = this;
     OnDisplayChange = [this](int, int, int) { RebuildLayout(); };
+    FEdids.OnRead = [this] { ApplyEdids(); };
     SetLayoutControl(true);
 }
 
@@ -93,6 +99,7 @@ void Twnd_kq_MLV::DoShow() {
 }
 
 void Twnd_kq_MLV::DoDestroy() {
+    FEdids.OnRead = nullptr;
     if (GLayoutView == this) GLayoutView = nullptr;
     TLMForm::DoDestroy();
 }
@@ -105,7 +112,8 @@ void Twnd_kq_MLV::DpiChanged(int AOldDpi, int ANewDpi) {
 void Twnd_kq_MLV::RebuildLayout() {
     const HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     FPanels.clear();
-    const std::vector<TMonitorFacts> monitors = ReadMonitorFacts();
+    std::vector<TMonitorFacts> monitors = ReadMonitorFacts();
+    FEdids.Apply(monitors);
     const std::vector<TWindowRect> places =
         MonitorLayoutPanels(monitors, MonitorLayoutDivisor(WindowDpi(Handle())));
     for (std::size_t i = 0; i < monitors.size(); ++i) {
@@ -115,6 +123,16 @@ void Twnd_kq_MLV::RebuildLayout() {
         FPanels.push_back(std::move(panel));
     }
     SetCursor(old);
+    FEdids.Read();
+}
+
+void Twnd_kq_MLV::ApplyEdids() {
+    std::vector<TMonitorFacts> monitors;
+    for (const auto& panel : FPanels)
+        monitors.push_back(panel->Facts());
+    FEdids.Apply(monitors);
+    for (std::size_t i = 0; i < FPanels.size(); ++i)
+        FPanels[i]->SetFacts(monitors[i]);
 }
 
 Twnd_kq_MLV* ShowMonitorLayout(TForm* AOwner) {
