@@ -4,8 +4,8 @@
 #include "app/windowtools/MonitorFacts.h"
 #include "app/windowtools/WindowTools.h"
 #include "core/process/LaunchCommand.h"
-#include "core/windows/MonitorLayout.h"
 #include "core/settings/AppSettings.h"
+#include "core/windows/MonitorLayout.h"
 #include "core/windows/WindowTexts.h"
 #include "engine/ProcessDetails.h"
 #include "ui/paint/Theme.h"
@@ -462,7 +462,8 @@ Twnd_kq_DeskExp* FindDesktopExplorer() {
 
 Twnd_kq_DeskExp* ShowDesktopExplorer(TForm* AOwner, TDeskExpStart AStart) {
     if (Twnd_kq_DeskExp* open = FindDesktopExplorer()) {
-        // Left minimized or hidden (by the start or "Minimize all"): asked for, it comes back as it was.
+        // Left minimized or hidden (by the start or "Minimize all"): asked for, it comes back in its normal
+        // state.
         if (!IsWindowVisible(open->Handle()) || IsIconic(open->Handle()))
             open->SetWindowState(TWindowState::wsNormal);
         open->Show();

@@ -253,6 +253,26 @@ TEST(DesktopExplorer, FollowsTheCursorOntoOurWindowWithItsColourAndHierarchy) {
     EXPECT_TRUE(PumpUntil([] { return FindDesktopExplorer() == nullptr; }));
 }
 
+TEST(DesktopExplorer, StaysOpenThroughAStyleSwitchAndTakesTheNewColours) {
+    Twnd_kq_DeskExp* wnd = ShowDesktopExplorer(nullptr);
+    ASSERT_NE(wnd, nullptr);
+    PumpUntilIdle();
+    EXPECT_EQ(wnd->Tree.RowById(drReputation)->CaptionColor, RGB(0, 0, 0x80));
+    {
+        TLightThemeAfter restore;
+        TTheme::Instance().SetDark(true);
+        PumpUntilIdle();
+        // The style switch re-themes the open windows in place: the same desktop explorer, still showing.
+        EXPECT_EQ(FindDesktopExplorer(), wnd);
+        EXPECT_TRUE(IsWindowVisible(wnd->Handle()));
+        // Navy would be unreadable on the dark lists.
+        EXPECT_EQ(wnd->Tree.RowById(drReputation)->CaptionColor, TTheme::Instance().Palette().Link);
+    }
+    PumpUntilIdle();
+    EXPECT_EQ(wnd->Tree.RowById(drReputation)->CaptionColor, RGB(0, 0, 0x80));
+    DestroyForm(wnd);
+}
+
 TEST(MonitorLayoutView, OnePanelPerMonitorWhereTheLayoutPutsIt) {
     Twnd_kq_MLV* wnd = ShowMonitorLayout(nullptr);
     ASSERT_NE(wnd, nullptr);
