@@ -462,7 +462,7 @@ void Twnd_kq_Main::StartupSection() {
     ConnectMonitorEvents();
     for (const auto& page : FPages)
         page->StartupLoad();
-    if (Setting(L"StartDE", false)) ToolWindows.DesktopExplorer();
+    if (Setting(L"StartDE", false)) StartDesktopExplorer();
     StartUpdates();
     RegisterSessionNotification();
     WriteJournal(L"Current monitor DPI: " + std::to_wstring(FormDpi()));

@@ -281,6 +281,9 @@ private:
     // the desktop explorer's caption after the window-explorer hot key registered (0: it did not).
     void ConnectWindowTools();
     void DisconnectWindowTools();
+    // The desktop explorer that StartDE opens at start, minimized (and hidden) as the start leaves the
+    // other windows.
+    void StartDesktopExplorer();
     void WinExpHotKeyRegistered(TShortCut AKey);
     void RegisterSessionNotification();
     void UnregisterSessionNotification();

@@ -36,6 +36,11 @@ void Twnd_kq_Main::ConnectWindowTools() {
     obDeskExp->AdjustSize();
 }
 
+void Twnd_kq_Main::StartDesktopExplorer() {
+    const bool startMin = Setting(L"StartMin", false);
+    ShowDesktopExplorer(this, {.Minimized = startMin, .Hidden = startMin && Setting(L"HideOnMin", false)});
+}
+
 void Twnd_kq_Main::DisconnectWindowTools() {
     // The tools outlive no main window's engine: a later main window (a test's) connects its own.
     WindowToolsHooks() = {};

@@ -4,6 +4,7 @@
 #include "app/windowtools/MonitorFacts.h"
 #include "app/windowtools/WindowTools.h"
 #include "core/process/LaunchCommand.h"
+#include "core/settings/AppSettings.h"
 #include "core/windows/MonitorLayout.h"
 #include "core/windows/WindowTexts.h"
 #include "engine/ProcessDetails.h"
@@ -45,6 +46,13 @@ int TZoomBar::Position() const {
 
 void TZoomBar::SetPosition(int APosition) {
     SendMessageW(Handle(), TBM_SETPOS, TRUE, std::clamp(APosition, 0, 9));
+}
+
+void TZoomBar::DeclareProperties(TPropertyList& AList) {
+    TNativeControl::DeclareProperties(AList);
+    AList.Integer(
+        L"Position", [this] { return Position(); },
+        [this](std::int64_t v) { SetPosition(static_cast<int>(v)); });
 }
 
 void TMagnifierBox::Paint(HDC ADC, const RECT&) {
@@ -112,16 +120,54 @@ Twnd_kq_DeskExp::Twnd_kq_DeskExp(TForm*)
     pc.SetActiveCard(0);
     OnDisplayChange = [this](int, int, int) { RefreshMonitors(); };
     Timer.OnTimer = [this] { Tick(); };
+    FEdids.OnRead = [this] { ShowMonitors(); };
 
     // The top-right corner of the work area.
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     SetBounds(work.right - Width(), work.top, Width(), Height());
     SetLayoutControl(true);
+    RegisterControl(pc, {L"ActiveCard"});
+    RegisterControl(ToolPanel, {L"Height"});
+    RegisterControl(Zoom, {L"Position"});
+    for (const wchar_t* row :
+         {L"ndObject", L"ndDimensions", L"ndProcess", L"ndMouse", L"ndColor", L"ndImageName"})
+        LayoutManager().StoredValues().AddItem(row, true);
+    LayoutManager().OnAfterRestore = [this](TLayoutManager&) { AfterRestore(); };
+    LayoutManager().OnBeforeSave = [this](TLayoutManager&) { StoreExpandedStates(); };
     CreateRows();
-    RefreshMonitors();
+    ShowMonitors(); // the EDID reading starts when the window shows
     UpdateCaption();
     SetTheme();
+}
+
+void Twnd_kq_DeskExp::AfterRestore() {
+    if (FMinimizeAtShow) {
+        FMinimizeAtShow = false;
+        SetWindowState(TWindowState::wsMinimized);
+    }
+    SelectCard(pc.ActiveCard());
+    UpdateCaption();
+    SetTheme();
+    RestoreExpandedStates();
+    RefreshMonitors();
+}
+
+void Twnd_kq_DeskExp::RestoreExpandedStates() {
+    Tree.BeginUpdate();
+    for (int node = 0; node < Tree.Nodes().Count(); ++node)
+        if (!Tree.Nodes().Children(node).empty())
+            Tree.Nodes().SetExpanded(
+                node, SettingBool(LayoutManager().StoredValues(), L"nd" + Tree.CellText(node, 0), true));
+    Tree.EndUpdate();
+    FitTreeHeight();
+}
+
+void Twnd_kq_DeskExp::StoreExpandedStates() {
+    for (int node = 0; node < Tree.Nodes().Count(); ++node)
+        if (!Tree.Nodes().Children(node).empty())
+            LayoutManager().StoredValues().SetValueByName(L"nd" + Tree.CellText(node, 0),
+                                                          Tree.Nodes().Expanded(node));
 }
 
 Twnd_kq_DeskExp::~Twnd_kq_DeskExp() {
@@ -138,6 +184,7 @@ void Twnd_kq_DeskExp::DoShow() {
 
 void Twnd_kq_DeskExp::DoDestroy() {
     Timer.SetEnabled(false);
+    FEdids.OnRead = nullptr;
     if (GDeskExp == this) GDeskExp = nullptr;
     TLMForm::DoDestroy();
 }
@@ -228,7 +275,13 @@ void Twnd_kq_DeskExp::FitTreeHeight() {
 }
 
 void Twnd_kq_DeskExp::RefreshMonitors() {
-    const std::vector<TMonitorFacts> monitors = ReadMonitorFacts();
+    ShowMonitors();
+    FEdids.Read();
+}
+
+void Twnd_kq_DeskExp::ShowMonitors() {
+    std::vector<TMonitorFacts> monitors = ReadMonitorFacts();
+    FEdids.Apply(monitors);
     ScreenTree.BeginUpdate();
     ScreenTree.ClearRows();
     ScreenTree.AddSection(kMonitors, L"Monitors");
@@ -407,10 +460,24 @@ Twnd_kq_DeskExp* FindDesktopExplorer() {
     return GDeskExp && !GDeskExp->Closing() ? GDeskExp : nullptr;
 }
 
-Twnd_kq_DeskExp* ShowDesktopExplorer(TForm* AOwner) {
-    if (!FindDesktopExplorer()) new Twnd_kq_DeskExp(AOwner);
-    GDeskExp->Show();
-    return GDeskExp;
+Twnd_kq_DeskExp* ShowDesktopExplorer(TForm* AOwner, TDeskExpStart AStart) {
+    if (Twnd_kq_DeskExp* open = FindDesktopExplorer()) {
+        // Left minimized or hidden (by the start or "Minimize all"): asked for, it comes back in its normal
+        // state.
+        if (!IsWindowVisible(open->Handle()) || IsIconic(open->Handle()))
+            open->SetWindowState(TWindowState::wsNormal);
+        open->Show();
+        return open;
+    }
+    auto* window = new Twnd_kq_DeskExp(AOwner);
+    if (AStart.Hidden) {
+        // Only the tray icon shows; the tray's "Restore" shows every window, this one too.
+        window->SetWindowState(TWindowState::wsMinimized);
+        return window;
+    }
+    if (AStart.Minimized) window->MinimizeAtShow();
+    window->Show();
+    return window;
 }
 
 } // namespace vantora

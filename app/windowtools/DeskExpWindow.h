@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include <windows.h>
+#include "app/windowtools/MonitorEdids.h"
 #include "core/process/ProcessRecord.h"
 #include "core/reputation/VirusTotalCache.h"
 #include "core/windows/WindowRecord.h"
@@ -66,6 +67,8 @@ public:
     explicit TZoomBar(TWinControl* AParent);
     int Position() const;
     void SetPosition(int APosition);
+    // Adds "Position", kept in the window's layout.
+    void DeclareProperties(TPropertyList& AList) override;
 };
 
 class Twnd_kq_DeskExp : public TLMForm {
@@ -73,6 +76,9 @@ public:
     explicit Twnd_kq_DeskExp(TForm* AOwner);
     ~Twnd_kq_DeskExp() override;
 
+    // The next showing is minimized, whatever state the layout restores (opened while the program starts
+    // minimized).
+    void MinimizeAtShow() noexcept { FMinimizeAtShow = true; }
     // One reading of the cursor, as the timer runs it (failures are swallowed).
     void Tick();
     // The zoom factor, 1 to 10.
@@ -83,8 +89,9 @@ public:
     int CaptureHeight() const noexcept { return dcy; }
     HWND LastWindow() const noexcept { return hwin; }
     const std::vector<std::wstring>& HierarchyLines() const noexcept { return FBoxLines; }
-    // Rebuilds the monitor tree.
+    // Rebuilds the monitor tree, and again when the monitors' EDID names and sizes have been read.
     void RefreshMonitors();
+    bool ReadingEdids() const noexcept { return FEdids.Reading(); }
     // The caption with the window-explorer hot key's text (none: plain).
     void UpdateCaption();
     void SetTheme();
@@ -108,7 +115,12 @@ protected:
     LRESULT WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
 
 private:
+    void AfterRestore();
+    // The expanded state of each row with children, kept as the value "nd" + its caption.
+    void RestoreExpandedStates();
+    void StoreExpandedStates();
     void CreateRows();
+    void ShowMonitors();
     void FitTreeHeight();
     void ResizeMagnifier();
     void ReadColour(POINT AAt);
@@ -126,6 +138,8 @@ private:
     HWND hwin = nullptr;
     std::uint32_t pid = 0;
     std::vector<std::wstring> FBoxLines;
+    bool FMinimizeAtShow = false;
+    TMonitorEdidReader FEdids;
 };
 
 } // namespace vantora

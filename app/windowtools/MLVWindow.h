@@ -3,6 +3,7 @@
 // seventh of their size at 96 DPI, each labelled with its device, screen size and resolution. At most one.
 #include <memory>
 #include <vector>
+#include "app/windowtools/MonitorEdids.h"
 #include "core/windows/MonitorLayout.h"
 #include "ui/controls/Panel.h"
 #include "ui/layout/LMForm.h"
@@ -14,6 +15,7 @@ class TMonitorPanel : public TPanel {
 public:
     TMonitorPanel(TWinControl* AParent, const TMonitorFacts& AFacts);
     const TMonitorFacts& Facts() const noexcept { return FFacts; }
+    void SetFacts(const TMonitorFacts& AFacts);
 
 protected:
     void Paint(HDC ADC, const RECT& AUpdate) override;
@@ -27,8 +29,11 @@ public:
     explicit Twnd_kq_MLV(TForm* AOwner);
     ~Twnd_kq_MLV() override;
 
-    // Reads the monitors again and places their panels.
+    // Reads the monitors again and places their panels; their EDID names and sizes follow from a background
+    // reading.
     void RebuildLayout();
+    // True while the EDID reading runs.
+    bool ReadingEdids() const noexcept { return FEdids.Reading(); }
     const std::vector<std::unique_ptr<TMonitorPanel>>& Panels() const noexcept { return FPanels; }
 
     TPanel ScrollBox;
@@ -39,7 +44,9 @@ protected:
     void DpiChanged(int AOldDpi, int ANewDpi) override;
 
 private:
+    void ApplyEdids();
     std::vector<std::unique_ptr<TMonitorPanel>> FPanels;
+    TMonitorEdidReader FEdids;
 };
 
 } // namespace vantora

@@ -38,8 +38,9 @@ Twnd_kq_PW::Twnd_kq_PW(TForm*, const TProcessRecord& ARecord)
                .Kind = TFormKind::fkTool,
                .ClassName = L"Twnd_kq_PW"}),
       pHeader(this, {.Height = 48, .Align = TAlign::alTop, .Name = L"pHeader"}),
-      lProcDesc(&pHeader, {.X = 8, .Y = 6, .Width = 400, .Height = 17, .Name = L"lProcDesc"}),
-      lProcCompany(&pHeader, {.X = 8, .Y = 26, .Width = 400, .Height = 17, .Name = L"lProcCompany"}),
+      ProcIcon(&pHeader, {.Width = 48, .Align = TAlign::alLeft, .Name = L"ProcIcon"}),
+      lProcDesc(&pHeader, {.X = 52, .Y = 6, .Width = 400, .Height = 17, .Name = L"lProcDesc"}),
+      lProcCompany(&pHeader, {.X = 52, .Y = 26, .Width = 400, .Height = 17, .Name = L"lProcCompany"}),
       pFilter(&pHeader, {.Width = 560, .Align = TAlign::alRight, .Name = L"pFilter"}),
       eFilter(&pFilter, {.X = 0, .Y = 12, .Width = 180, .Height = 23, .Name = L"eFilter"}),
       obClearFilter(
@@ -55,12 +56,15 @@ Twnd_kq_PW::Twnd_kq_PW(TForm*, const TProcessRecord& ARecord)
       Tree(this, {.Width = 343, .Align = TAlign::alLeft, .Name = L"Tree"}),
       Splitter(this, {.Width = 4, .Align = TAlign::alLeft, .Name = L"Splitter"}),
       WinTree(this, {.Align = TAlign::alClient, .Name = L"WinTree"}), FilterTimer(500, true),
-      FRecord(ARecord), FSync(std::make_shared<TUISynchronizer>()) {
+      FLargeImages(TImageList::SystemList(true)), FRecord(ARecord),
+      FSync(std::make_shared<TUISynchronizer>()) {
     CloseAction = TCloseAction::caFree;
     OpenWindowExplorers().push_back(this);
     FTitle = L"Window Explorer [" + std::to_wstring(FRecord.PID) + L":" + FRecord.Name + L"]";
     SetCaption(FTitle);
 
+    ProcIcon.Images = &FLargeImages;
+    ProcIcon.SetImageIndex(FRecord._ImageIndex);
     lProcDesc.SetCaption(FRecord.VersionInfo.Description.empty() ? FRecord.Name
                                                                  : FRecord.VersionInfo.Description);
     lProcDesc.OnClick = [this] { lProcDescClick(); };
@@ -122,6 +126,7 @@ Twnd_kq_PW::Twnd_kq_PW(TForm*, const TProcessRecord& ARecord)
     TMenuItem& grid = pmHeader.Add(L"Grid", [this] {
         const bool on = !WinTree.HorzGridLines();
         WinTree.SetGridLines(on, on);
+        SaveLayout(WinTree);
     });
     pmHeader.OnPopup = [this, item = &grid] { item->SetChecked(WinTree.HorzGridLines()); };
     WinTree.HeaderPopupMenu = &pmHeader;
@@ -130,7 +135,19 @@ Twnd_kq_PW::Twnd_kq_PW(TForm*, const TProcessRecord& ARecord)
     bOK.OnClick = [this] { Close(); };
     CancelButton = &bOK;
     SetLayoutControl(true);
+    // Kept between openings: the placement, the property tree's width, the switch and the list's columns.
+    RegisterControl(Tree, {L"Width"});
+    RegisterControl(WinSwitch, {L"Checked"});
+    RegisterList(WinTree);
+    LayoutManager().OnAfterRestore = [this](TLayoutManager&) { AfterRestore(); };
     PlaceOnWorkArea();
+}
+
+void Twnd_kq_PW::AfterRestore() {
+    // Vertical grid lines only together with horizontal ones, as "Grid" sets them.
+    if (!WinTree.HorzGridLines() && WinTree.VertGridLines()) WinTree.SetGridLines(false, false);
+    FAllWindows = WinSwitch.Checked();
+    lWinSwitch.SetCaption(StateCaption());
 }
 
 Twnd_kq_PW::~Twnd_kq_PW() {

@@ -8,6 +8,7 @@
 #include <vector>
 #include <windows.h>
 #include "app/main/SignatureLabel.h"
+#include "app/processes/ProcessesPage.h"
 #include "core/process/ProcessRecord.h"
 #include "core/windows/WindowRecord.h"
 #include "ui/commands/Action.h"
@@ -76,6 +77,7 @@ public:
     std::function<bool(const std::wstring& AQuestion)> OnConfirm;
 
     TPanel pHeader;
+    TProcessIconView ProcIcon; // the process's image from the shell's large icons
     TLabel lProcDesc;
     TSignatureLabel lProcCompany;
     TPanel pFilter;
@@ -102,6 +104,8 @@ private:
     void CreateProperties();
     void CreateActions();
     void PlaceOnWorkArea();
+    // The restored switch decides which windows the first refresh lists.
+    void AfterRestore();
     void WinTreeFocusChanged(int ANode);
     void ShowProperties(const TWindowRecord& AWindow, int ANode);
     void UpdateActions(int ANode);
@@ -110,6 +114,7 @@ private:
     void lProcDescClick();
     std::wstring StateCaption() const { return FAllWindows ? L"All Windows" : L"Visible Windows"; }
 
+    TImageList FLargeImages;
     TProcessRecord FRecord;
     std::wstring FTitle;
     std::wstring FFilterText;

@@ -61,6 +61,7 @@ void WindowExplorerHotKey(TForm* AOwner, std::uint32_t APID, HWND AWindow) {
         // Not (yet) in the engine's list: the windows can still be listed by the id alone.
         record.emplace();
         record->PID = APID;
+        record->_ImageIndex = -1; // no icon rather than the system list's first one
     }
     ShowWindowExplorer(AOwner, *record, AWindow);
 }

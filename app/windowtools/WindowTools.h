@@ -10,6 +10,7 @@
 #include <windows.h>
 #include "core/process/ProcessRecord.h"
 #include "core/reputation/VirusTotalCache.h"
+#include "core/system/SystemInventory.h"
 
 namespace vantora {
 
@@ -22,6 +23,9 @@ struct TWindowToolsHooks {
     std::function<void(const TProcessRecord& ARecord)> ShowProcessMonitor;
     // The reputation reports (may be null).
     TvtFileReportCache* Reports = nullptr;
+    // The monitors' EDID facts (name, screen size), in the system's monitor order; read on a background
+    // task. Unset: the inventory's own reading from the display devices.
+    std::function<std::vector<TSIMonitor>()> MonitorEdids;
     // The window-explorer hot key's text for the desktop explorer's caption ("Ctrl+Alt+Shift+F12"); empty
     // while the hot key is not registered.
     std::wstring WinExpHotKeyText;
@@ -38,11 +42,19 @@ void ShowProcessMonitorFor(std::uint32_t APID);
 // window focused and comes to the front; otherwise a new one opens on it.
 void WindowExplorerHotKey(TForm* AOwner, std::uint32_t APID, HWND AWindow);
 
+// How the desktop explorer opens at start: minimized with StartMin, and only created, not shown, with
+// HideOnMin as well (the program's own minimizing at start ran before it existed). "Restore" from the tray
+// shows it like every other window.
+struct TDeskExpStart {
+    bool Minimized = false;
+    bool Hidden = false;
+};
+
 class Twnd_kq_DeskExp;
 class Twnd_kq_MLV;
 // The one desktop explorer (created, owned by AOwner, when there is none) and the one monitor layout view,
-// shown.
-Twnd_kq_DeskExp* ShowDesktopExplorer(TForm* AOwner);
+// shown. An open desktop explorer that is minimized or hidden comes back in its normal state.
+Twnd_kq_DeskExp* ShowDesktopExplorer(TForm* AOwner, TDeskExpStart AStart = {});
 Twnd_kq_DeskExp* FindDesktopExplorer();
 Twnd_kq_MLV* ShowMonitorLayout(TForm* AOwner);
 

@@ -1,4 +1,5 @@
 #include "core/windows/MonitorLayout.h"
+#include "core/system/Edid.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -65,6 +66,31 @@ std::vector<TWindowRect> MonitorLayoutPanels(const std::vector<TMonitorFacts>& A
                           top + RoundEven(Height(m.Bounds) / ADivisor) - 3});
     }
     return panels;
+}
+
+void ApplyMonitorEdids(std::vector<TMonitorFacts>& AMonitors, const std::vector<TSIMonitor>& AEdids) {
+    std::vector<bool> used(AEdids.size(), false);
+    const auto sameSize = [](const TMonitorFacts& AMonitor, const TSIMonitor& AEdid) {
+        return (AEdid.Width == 0 && AEdid.Height == 0) ||
+               (AEdid.Width == Width(AMonitor.Bounds) && AEdid.Height == Height(AMonitor.Bounds));
+    };
+    for (std::size_t i = 0; i < AMonitors.size(); ++i) {
+        TMonitorFacts& m = AMonitors[i];
+        std::size_t match = AEdids.size();
+        if (i < AEdids.size() && !used[i] && sameSize(m, AEdids[i])) {
+            match = i;
+        } else {
+            for (std::size_t e = 0; e < AEdids.size() && match == AEdids.size(); ++e)
+                if (!used[e] && AEdids[e].Primary == m.Primary && sameSize(m, AEdids[e])) match = e;
+        }
+        if (match == AEdids.size()) continue;
+        used[match] = true;
+        const TSIMonitor& edid = AEdids[match];
+        m.EdidName = edid.FriendlyName;
+        m.WidthCm = static_cast<int>(edid.WidthCm);
+        m.HeightCm = static_cast<int>(edid.HeightCm);
+        m.DiagonalInches = DiagonalInches(edid.WidthCm, edid.HeightCm);
+    }
 }
 
 std::wstring MonitorPanelTopText(const TMonitorFacts& AMonitor) {

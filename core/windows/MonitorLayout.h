@@ -1,6 +1,7 @@
 #pragma once
 // The monitors of the desktop as the desktop explorer's monitor tree and the monitor layout view show them:
 // the facts of one monitor, the texts of its rows and labels, and where its panel goes in the layout view.
+#include "core/system/SystemInventory.h"
 #include "core/windows/WindowRecord.h"
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ struct TMonitorFacts {
     double DiagonalInches = 0;
     bool Primary = false;
 };
+
+// Fills each monitor's EDID name, screen size and diagonal from the inventory's monitor list. Both lists come
+// from the system's monitor enumeration, so the entry at the same place is that monitor's when its size
+// agrees (an entry without a size is taken as it is); otherwise the first unused entry of the same size and
+// the same primary flag. A monitor without a matching entry keeps what it had.
+void ApplyMonitorEdids(std::vector<TMonitorFacts>& AMonitors, const std::vector<TSIMonitor>& AEdids);
 
 // The monitor tree's row for a monitor: "%d: %s %1.1f\"" (number, name, diagonal) when the EDID gives a
 // screen width, else "%d: %s"; the name is the EDID name, or the model when that is empty.

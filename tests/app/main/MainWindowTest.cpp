@@ -172,7 +172,7 @@ TEST(ProgramLifecycle, SecondStartBringsTheFirstWindowBackAndEnds) {
 
 TEST(ProgramLifecycle, StartMinimisedAndHiddenShowsNoWindowAndNoSplash) {
     const std::wstring ini = SettingsBase() + L".ini";
-    WriteInFolder(ini, std::string(kNoInternetTest) + "StartMin=1\r\nHideOnMin=1\r\n");
+    WriteInFolder(ini, std::string(kNoInternetTest) + "StartMin=1\r\nHideOnMin=1\r\nStartDE=1\r\n");
     TProgram program;
     bool sawVisible = false;
     HWND wnd = nullptr;
@@ -186,6 +186,14 @@ TEST(ProgramLifecycle, StartMinimisedAndHiddenShowsNoWindowAndNoSplash) {
     ASSERT_NE(wnd, nullptr);
     ASSERT_TRUE(startedUp);
     EXPECT_FALSE(sawVisible) << "no splash and no window";
+    // StartDE opened the desktop explorer at start, and it waits hidden like the main window.
+    HWND explorer = nullptr;
+    while ((explorer = FindWindowExW(nullptr, explorer, L"Qalix.QRN.UI.DeskExpWindow", nullptr))) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(explorer, &owner);
+        if (owner == program.Pid()) break;
+    }
+    EXPECT_NE(explorer, nullptr);
     // The way back is the tray icon; a second start restores the hidden window as well.
     TProgram second;
     DWORD code = 1;

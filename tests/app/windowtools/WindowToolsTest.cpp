@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
+#include <atomic>
+#include <set>
 #include "app/main/ProcessWindows.h"
 #include "app/windowtools/DeskExpWindow.h"
 #include "app/windowtools/MLVWindow.h"
@@ -13,8 +15,10 @@
 #include "core/windows/WindowTexts.h"
 #include "tests/support/Screenshot.h"
 #include "tests/ui/UiTestUtil.h"
+#include "ui/paint/ImageList.h"
 #include "ui/paint/Theme.h"
 #include "ui/window/Screen.h"
+#include "tests/ui/PixelCanvas.h"
 
 using namespace vantora;
 using namespace vantora::test;
@@ -62,6 +66,21 @@ TProcessRecord ThisProcess() {
     record.PID = GetCurrentProcessId();
     record.Name = L"tests_app.exe";
     return record;
+}
+
+// The number of different colours on the screen inside a window.
+std::size_t ColoursOnScreen(HWND AWnd) {
+    RECT r{};
+    GetWindowRect(AWnd, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    TPixelCanvas canvas(w, h);
+    TWindowDC screen(nullptr);
+    BitBlt(canvas.DC(), 0, 0, w, h, screen.Get(), r.left, r.top, SRCCOPY);
+    std::set<COLORREF> colours;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            colours.insert(canvas.At(x, y));
+    return colours.size();
 }
 
 void ScreenshotLightAndDark(HWND AWnd, const std::wstring& AName) {
@@ -156,6 +175,34 @@ TEST(WindowExplorer, FindsOurWindowUnderItsParentAndHidesAndShowsItThroughTheAct
     EXPECT_EQ(GetWindowLongW(target.Wnd, GWL_STYLE) & WS_CAPTION, 0);
 }
 
+TEST(WindowExplorer, HeaderShowsTheProcessIconLeftOfItsDescription) {
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    TProcessRecord record = ThisProcess();
+    record._ImageIndex = TImageList::SystemIconIndex(self);
+    ASSERT_GE(record._ImageIndex, 0);
+    ShowWindowExplorer(nullptr, record);
+    Twnd_kq_PW* wnd = FindWindowExplorer(GetCurrentProcessId());
+    ASSERT_NE(wnd, nullptr);
+    PumpUntilIdle();
+    EXPECT_EQ(wnd->ProcIcon.ImageIndex(), record._ImageIndex);
+    EXPECT_GE(wnd->lProcDesc.Left(), wnd->ProcIcon.Left() + wnd->ProcIcon.Width());
+    // Painted: the icon's square holds more than the header's plain background.
+    UpdateWindow(wnd->Handle());
+    EXPECT_GT(ColoursOnScreen(wnd->ProcIcon.Handle()), 4u);
+    DestroyForm(wnd);
+
+    // A process the engine does not know (the hot key's fallback) shows no icon rather than a wrong one.
+    record._ImageIndex = -1;
+    ShowWindowExplorer(nullptr, record);
+    wnd = FindWindowExplorer(GetCurrentProcessId());
+    ASSERT_NE(wnd, nullptr);
+    PumpUntilIdle();
+    UpdateWindow(wnd->Handle());
+    EXPECT_EQ(ColoursOnScreen(wnd->ProcIcon.Handle()), 1u);
+    DestroyForm(wnd);
+}
+
 TEST(WindowExplorer, HotKeyOnAnotherWindowOfTheProcessSelectsItInTheOpenExplorer) {
     TTargetWindow target;
     WindowExplorerHotKey(nullptr, GetCurrentProcessId(), target.Wnd);
@@ -206,6 +253,26 @@ TEST(DesktopExplorer, FollowsTheCursorOntoOurWindowWithItsColourAndHierarchy) {
     EXPECT_TRUE(PumpUntil([] { return FindDesktopExplorer() == nullptr; }));
 }
 
+TEST(DesktopExplorer, StaysOpenThroughAStyleSwitchAndTakesTheNewColours) {
+    Twnd_kq_DeskExp* wnd = ShowDesktopExplorer(nullptr);
+    ASSERT_NE(wnd, nullptr);
+    PumpUntilIdle();
+    EXPECT_EQ(wnd->Tree.RowById(drReputation)->CaptionColor, RGB(0, 0, 0x80));
+    {
+        TLightThemeAfter restore;
+        TTheme::Instance().SetDark(true);
+        PumpUntilIdle();
+        // The style switch re-themes the open windows in place: the same desktop explorer, still showing.
+        EXPECT_EQ(FindDesktopExplorer(), wnd);
+        EXPECT_TRUE(IsWindowVisible(wnd->Handle()));
+        // Navy would be unreadable on the dark lists.
+        EXPECT_EQ(wnd->Tree.RowById(drReputation)->CaptionColor, TTheme::Instance().Palette().Link);
+    }
+    PumpUntilIdle();
+    EXPECT_EQ(wnd->Tree.RowById(drReputation)->CaptionColor, RGB(0, 0, 0x80));
+    DestroyForm(wnd);
+}
+
 TEST(MonitorLayoutView, OnePanelPerMonitorWhereTheLayoutPutsIt) {
     Twnd_kq_MLV* wnd = ShowMonitorLayout(nullptr);
     ASSERT_NE(wnd, nullptr);
@@ -225,4 +292,51 @@ TEST(MonitorLayoutView, OnePanelPerMonitorWhereTheLayoutPutsIt) {
     EXPECT_FALSE(facts[0].DeviceId.empty());
     ScreenshotLightAndDark(wnd->Handle(), L"monitor_layout");
     DestroyForm(wnd);
+}
+
+TEST(MonitorLayoutView, NamesEachMonitorFromItsEdidReadOffTheUIThread) {
+    // A fake EDID source: each monitor gets a name and a 52 x 30 cm screen (23.6").
+    std::vector<TSIMonitor> edids;
+    for (const TMonitorInfo& m : Monitors()) {
+        TSIMonitor e;
+        e.FriendlyName = L"Fake Panel " + std::to_wstring(edids.size() + 1);
+        e.Width = m.Bounds.Right - m.Bounds.Left;
+        e.Height = m.Bounds.Bottom - m.Bounds.Top;
+        e.Primary = m.Primary;
+        e.WidthCm = 52;
+        e.HeightCm = 30;
+        edids.push_back(e);
+    }
+    ASSERT_FALSE(edids.empty());
+    std::atomic<DWORD> readOn{0};
+    WindowToolsHooks().MonitorEdids = [&] {
+        readOn = GetCurrentThreadId();
+        return edids;
+    };
+    struct TUnhook {
+        ~TUnhook() { WindowToolsHooks().MonitorEdids = nullptr; }
+    } unhook;
+
+    Twnd_kq_MLV* wnd = ShowMonitorLayout(nullptr);
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !wnd->ReadingEdids() && !wnd->Panels().empty(); }));
+    EXPECT_NE(readOn.load(), 0u);
+    EXPECT_NE(readOn.load(), GetCurrentThreadId());
+    const TMonitorFacts& first = wnd->Panels()[0]->Facts();
+    EXPECT_EQ(first.EdidName, L"Fake Panel 1");
+    EXPECT_EQ(MonitorPanelBottomText(first).rfind(L"Fake Panel 1\r\n(", 0), 0u)
+        << MonitorPanelBottomText(first);
+    EXPECT_NE(MonitorPanelTopText(first).find(L"(52 x 30) cm - 23.6\""), std::wstring::npos)
+        << MonitorPanelTopText(first);
+    ScreenshotLightAndDark(wnd->Handle(), L"monitor_layout_edid");
+    DestroyForm(wnd);
+
+    // The desktop explorer's monitor tree names them the same way.
+    Twnd_kq_DeskExp* explorer = ShowDesktopExplorer(nullptr);
+    ASSERT_NE(explorer, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !explorer->ReadingEdids(); }));
+    PumpUntilIdle();
+    ASSERT_NE(explorer->ScreenTree.RowById(300), nullptr);
+    EXPECT_EQ(explorer->ScreenTree.RowById(300)->Caption, L"0: Fake Panel 1 23.6\"");
+    DestroyForm(explorer);
 }

@@ -49,3 +49,58 @@ TEST(MonitorLayout, RowAndPanelTextsNameTheMonitorByEdidOrModel) {
     EXPECT_EQ(MonitorPanelBottomText(withEdid), L"U2415\r\n(1920 x 1200) px - 120 dpi\r\n{4d36e96e}\\0001");
     EXPECT_EQ(MonitorPanelBottomText(bare), L"Generic PnP Monitor\r\n(1280 x 1024) px - 96 dpi\r\n");
 }
+
+TEST(MonitorLayout, EdidFactsGoToTheMonitorOfTheSamePlaceAndSizeElseToOneOfTheSameSizeAndKind) {
+    const auto edid = [](std::wstring AName, int AWidth, int AHeight, bool APrimary, std::uint32_t AWidthCm) {
+        TSIMonitor e;
+        e.FriendlyName = std::move(AName);
+        e.Width = AWidth;
+        e.Height = AHeight;
+        e.Primary = APrimary;
+        e.WidthCm = AWidthCm;
+        e.HeightCm = AWidthCm ? 30 : 0;
+        return e;
+    };
+    const auto names = [](const std::vector<TMonitorFacts>& AMonitors) {
+        std::vector<std::wstring> list;
+        for (const auto& m : AMonitors)
+            list.push_back(m.EdidName + L"/" + std::to_wstring(m.WidthCm));
+        return list;
+    };
+    auto monitors = [] {
+        std::vector<TMonitorFacts> list = {LayoutMonitor(0, {0, 0, 1920, 1080}, L"", 0),
+                                           LayoutMonitor(1, {1920, 0, 3200, 1024}, L"", 0)};
+        list[0].Primary = true;
+        return list;
+    };
+    struct TCase {
+        const char* Name;
+        std::vector<TSIMonitor> Edids;
+        std::vector<std::wstring> Expected;
+    };
+    const TCase cases[] = {
+        {"same order",
+         {edid(L"DELL U2415", 1920, 1080, true, 52), edid(L"SyncMaster", 1280, 1024, false, 38)},
+         {L"DELL U2415/52", L"SyncMaster/38"}},
+        // The inventory listed them the other way round: matched by size and the primary flag.
+        {"swapped",
+         {edid(L"SyncMaster", 1280, 1024, false, 38), edid(L"DELL U2415", 1920, 1080, true, 52)},
+         {L"DELL U2415/52", L"SyncMaster/38"}},
+        // A monitor that changed its resolution since the inventory read it keeps what it had.
+        {"stale size",
+         {edid(L"DELL U2415", 1920, 1080, true, 52), edid(L"SyncMaster", 1024, 768, false, 38)},
+         {L"DELL U2415/52", L"/0"}},
+        // An entry without a size (the inventory could not tell) is taken at its place.
+        {"no size", {edid(L"Projector", 0, 0, true, 0)}, {L"Projector/0", L"/0"}},
+        {"none", {}, {L"/0", L"/0"}},
+    };
+    for (const TCase& c : cases) {
+        auto list = monitors();
+        ApplyMonitorEdids(list, c.Edids);
+        EXPECT_EQ(names(list), c.Expected) << c.Name;
+    }
+    // The diagonal follows the EDID's size: 52 x 30 cm is 23.6".
+    auto list = monitors();
+    ApplyMonitorEdids(list, {edid(L"DELL U2415", 1920, 1080, true, 52)});
+    EXPECT_EQ(MonitorRowCaption(list[0]), L"0: DELL U2415 23.6\"");
+}
