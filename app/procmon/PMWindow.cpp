@@ -305,9 +305,16 @@ void Twnd_kq_PM::RegisterLayouts() {
 }
 
 void Twnd_kq_PM::AttachPageList(TPMPage& APage) {
-    if (TTreeList* list = APage.LayoutList())
-        // The keys the page handles itself stay with it.
-        ListBehaviours.Attach(*list, {.OnEnter = list->OnEnterKey, .OnDelete = list->OnDeleteKey});
+    TTreeList* list = APage.LayoutList();
+    if (!list) return;
+    // The keys the page handles itself stay with it. A window already shown restores the list at once.
+    ListBehaviours.Attach(*list, {.OnEnter = list->OnEnterKey, .OnDelete = list->OnDeleteKey});
+    if (Restored()) MatchGridLines(*list);
+}
+
+void Twnd_kq_PM::MatchGridLines(TTreeList& AList) {
+    // A list restored without horizontal grid lines loses its vertical ones too: "Grid" switches both.
+    if (!AList.HorzGridLines() && AList.VertGridLines()) AList.SetGridLines(false, false);
 }
 
 void Twnd_kq_PM::CreatePage(std::size_t AIndex) {
@@ -320,7 +327,7 @@ void Twnd_kq_PM::CreatePage(std::size_t AIndex) {
 }
 
 void Twnd_kq_PM::CreateNextPage() {
-    // The window's first paint comes before the hidden pages' controls (about 40 ms each under wine64): a
+    // The window's first paint comes before the hidden pages' controls (15 to 70 ms each under wine64): a
     // posted message would otherwise be handled before the pending paint.
     UpdateWindow(Handle());
     const auto next = std::find(FCreated.begin(), FCreated.end(), false);
@@ -333,11 +340,8 @@ void Twnd_kq_PM::CreateNextPage() {
 
 void Twnd_kq_PM::DoShow() {
     TLMForm::DoShow();
-    // A list restored without horizontal grid lines loses its vertical ones too: "Grid" switches both.
     for (std::size_t i = 0; i < FPages.size(); ++i)
-        if (TTreeList* list = FCreated[i] ? FPages[i]->LayoutList() : nullptr;
-            list && !list->HorzGridLines() && list->VertGridLines())
-            list->SetGridLines(false, false);
+        if (TTreeList* list = FCreated[i] ? FPages[i]->LayoutList() : nullptr) MatchGridLines(*list);
 }
 
 void Twnd_kq_PM::SelectPage(std::size_t AIndex) {

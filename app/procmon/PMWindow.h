@@ -128,6 +128,7 @@ private:
     void CreatePages();
     void RegisterLayouts();
     void AttachPageList(TPMPage& APage);
+    void MatchGridLines(TTreeList& AList);
     // The controls of page AIndex, made when it is first needed (shown, or after the first paint).
     void CreatePage(std::size_t AIndex);
     void CreateNextPage();
