@@ -1,11 +1,14 @@
 // Cost of the process monitor window on a running child of this program (the program itself started with
 // "--child", idling): the opening, from the opener's call until the window and all its controls have
-// painted, and one one-second refresh of the open window as it first shows (properties beside the Threads
-// page), with its paints. The window takes its records from a process monitor of its own that watches the
-// child.
+// painted, and one one-second refresh of the open window as it first shows (the property tree, General
+// section first, beside the Threads page), with its paints. "--page N" measures the refresh with page N
+// shown instead. The window takes its records from a process monitor of its own that watches the child;
+// what the window does after its first paint (its pool's reads, the hidden pages' controls) is not waited
+// for.
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 #include "app/procmon/PMWindow.h"
@@ -58,6 +61,8 @@ int wmain(int argc, wchar_t** argv) {
         Sleep(120000);
         return 0;
     }
+    const std::size_t page =
+        argc > 2 && std::wstring(argv[1]) == L"--page" ? std::wcstoul(argv[2], nullptr, 10) : 0;
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring cmd = L"\"" + std::wstring(self) + L"\" --child";
@@ -97,6 +102,7 @@ int wmain(int argc, wchar_t** argv) {
 
         Twnd_kq_PM* window = FindProcessMonitor(pi.dwProcessId);
         Pump(2500); // the watched child's thread list is in the record now
+        window->SelectPage(page);
         window->RefreshTimer.SetEnabled(false);
         auto tick = [&] {
             window->RefreshTick();

@@ -24,8 +24,8 @@ TTerminateStatus TerminateProcessTree(const TSysProcMonThread& AMonitor, DWORD A
     return TerminateProcessByPID(APid, timeout);
 }
 
-TKernelHandle OpenRecordedProcess(const TProcessRecord& ARecord) {
-    TKernelHandle process = OpenProcessBestAccess(ARecord.PID, SYNCHRONIZE);
+TKernelHandle OpenRecordedProcess(const TProcessRecord& ARecord, DWORD AAccess) {
+    TKernelHandle process = OpenProcessBestAccess(ARecord.PID, SYNCHRONIZE | AAccess);
     if (!process) return process;
     // The record keeps the creation time as local time, converted from the snapshot's file time: the same
     // conversion of the same file time gives the same value, so anything beyond rounding is another process.

@@ -23,8 +23,8 @@ TTerminateStatus TerminateProcessTree(const TSysProcMonThread& AMonitor, DWORD A
 // error) when no running process has that id now or the one that has it was created at another time than
 // the record's, so a reused id is never taken for the process; empty with the system's error when it cannot
 // be opened. A record without a creation time is never taken for a running process. While the handle is
-// open, the id cannot pass to another process.
-TKernelHandle OpenRecordedProcess(const TProcessRecord& ARecord);
+// open, the id cannot pass to another process. AAccess: rights the caller needs beyond those the check uses.
+TKernelHandle OpenRecordedProcess(const TProcessRecord& ARecord, DWORD AAccess = 0);
 
 // What deciding a restart asks of the system; tests hand in their own answers.
 struct TRestartEnvironment {

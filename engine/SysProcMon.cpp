@@ -293,6 +293,14 @@ TProcessRecord TSysProcMonThread::GetRecordByPID(std::uint32_t APID) const {
     return r ? *r : TProcessRecord{};
 }
 
+bool TSysProcMonThread::CopyRecordByPID(std::uint32_t APID, TProcessRecord& ARecord) const {
+    TLock lock(FLock);
+    const TProcessRecord* r = FSampler.FindRecord(APID);
+    if (!r) return false;
+    ARecord = *r;
+    return true;
+}
+
 std::vector<TProcessRecord> TSysProcMonThread::GetProcessList() const {
     TLock lock(FLock);
     std::vector<TProcessRecord> list;

@@ -109,6 +109,9 @@ public:
     TProcessRecord GetRecord(std::size_t AIndex) const;
     // A copy of the record of APID, or an empty record.
     TProcessRecord GetRecordByPID(std::uint32_t APID) const;
+    // Copies the record of APID into ARecord by assignment, so that the strings and lists of a record
+    // copied again and again reuse their buffers; false, with ARecord untouched, when there is none.
+    bool CopyRecordByPID(std::uint32_t APID, TProcessRecord& ARecord) const;
     // Copies of all records in order of first appearance.
     std::vector<TProcessRecord> GetProcessList() const;
     // The engine lock. Recursive: a holder may call the monitor's routines.

@@ -70,6 +70,7 @@ void TPMConnectionsPage::RefreshNCList(std::uint32_t APID) {
     if (!NCList) return;
     TNetConnections list;
     if (FContext.NetConMon) list = FContext.NetConMon->GetProcessConnections(APID);
+    if (FConnections.Shows(*NCList, list)) return;
     const std::optional<TNetConRecord> last = FLNCR;
     FConnections.Show(*NCList, std::move(list));
     int found = kNoNode;

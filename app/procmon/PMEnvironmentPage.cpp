@@ -1,7 +1,6 @@
 #include "app/procmon/PMEnvironmentPage.h"
 #include "core/text/CompareSmart.h"
-#include "engine/ProcessDetails.h"
-#include "platform/process/ProcessMemory.h"
+#include "app/procmon/PMReads.h"
 #include "platform/text/UserLocale.h"
 
 namespace vantora {
@@ -40,13 +39,19 @@ void TPMEnvironmentPage::Create(TPanel& ACard) {
 void TPMEnvironmentPage::Refresh(const TProcessRecord& ARecord, bool /*AShown*/) {
     FRecord.PID = ARecord.PID;
     FRecord.Platform = ARecord.Platform;
-    FRecord._CreateFileTime = ARecord._CreateFileTime;
+    FRecord.CreationTime = ARecord.CreationTime;
     if (FFilled || !EnvList) return;
     FFilled = true;
-    Fill(SplitEnvironmentText(ARecord.Environment));
+    // The engine read the environment when it first saw the process; a record without it (the read failed
+    // then, or came too early) has it read now, off the UI thread.
+    if (ARecord.Environment.empty())
+        RefreshEnvironment(true);
+    else
+        Fill(SplitEnvironmentText(ARecord.Environment));
 }
 
 void TPMEnvironmentPage::ProcessEnded() {
+    FEnded = true;
     if (bRefresh) bRefresh->SetEnabled(false);
 }
 
@@ -56,18 +61,23 @@ void TPMEnvironmentPage::RefreshEnvironment(bool AForceRefresh) {
         Fill(std::move(FVariables.Items));
         return;
     }
-    // The 32-bit build cannot read a 64-bit process's blocks: the list stays as it is.
-    if (!StartupBlocksReadable(FRecord.Platform)) return;
-    TPMHourglass hourglass;
-    const TKernelHandle process = OpenRecordProcess(FRecord, PROCESS_VM_READ | PROCESS_QUERY_INFORMATION);
-    if (!process) return;
-    std::vector<std::wstring> lines;
-    GetProcessEnvironment(FRecord.PID, process.Get(), lines);
-    std::vector<TEnvironmentEntry> entries;
-    entries.reserve(lines.size());
-    for (const std::wstring& line : lines)
-        entries.push_back(SplitEnvironmentLine(line));
-    Fill(std::move(entries));
+    // Read on the pool: a process that does not answer must not hold up the window. A later read wins
+    // over an earlier one that comes back after it.
+    const std::uint64_t serial = ++FReadSerial;
+    bRefresh->SetEnabled(false);
+    PMReadTasks().Run(
+        L"PMEnvironment", FContext.Sync,
+        [reads = PMReadsOr(FContext.Reads), record = FRecord](std::stop_token) {
+            return reads->Environment(record);
+        },
+        [this, serial](std::optional<std::vector<TEnvironmentEntry>> AEntries) {
+            if (serial != FReadSerial) return;
+            bRefresh->SetEnabled(!FEnded);
+            // A read that failed leaves the list as it is.
+            if (!AEntries) return;
+            Fill(std::move(*AEntries));
+            if (FContext.TabsChanged) FContext.TabsChanged();
+        });
 }
 
 void TPMEnvironmentPage::Fill(std::vector<TEnvironmentEntry> AEntries) {

@@ -1,7 +1,8 @@
 #pragma once
 // The Environment page: the process's environment variables, first as the record read them when the
-// process was first seen, then as "Refresh" reads them from the live process; the focused variable's whole
-// value in the box below. The tab shows only while there are variables, captioned with their count.
+// process was first seen, then as "Refresh" reads them from the live process (off the UI thread); the focused
+// variable's whole value in the box below. The tab shows only while there are variables, captioned with their
+// count.
 #include <optional>
 #include "app/procmon/PMPage.h"
 #include "app/procmon/PMPageParts.h"
@@ -22,8 +23,9 @@ public:
     TTreeList* ShownList() override { return EnvList ? &*EnvList : nullptr; }
     void ProcessEnded() override;
 
-    // Fills the list from the record's environment text, or with AForceRefresh from the live process
-    // (opened for the read by its id, and read only when this build can read its pointer width).
+    // Fills the list again from what it holds, or with AForceRefresh from the live process, read on the
+    // pool (opened for the read by its id, and read only when this build can read its pointer width); the
+    // list fills when the read is back, and "Refresh" is disabled meanwhile.
     void RefreshEnvironment(bool AForceRefresh);
 
     std::optional<TTreeList> EnvList;
@@ -39,6 +41,8 @@ private:
     TPMRecordList<TEnvironmentEntry> FVariables;
     TProcessRecord FRecord; // the process's identity and width, for the live read
     bool FFilled = false;
+    bool FEnded = false;
+    std::uint64_t FReadSerial = 0; // of the newest live read
 };
 
 } // namespace vantora

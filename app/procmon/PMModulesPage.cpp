@@ -7,7 +7,7 @@
 namespace vantora {
 
 void TPMModulesPage::Create(TPanel& ACard) {
-    ModuleList.emplace(&ACard, TControlArgs{.Align = TAlign::alClient, .Name = L"ModuleList"});
+    ModuleList.emplace(&ACard, TControlArgs{.Align = TAlign::alClient, .Name = L"ModList"});
     TTreeList& list = *ModuleList;
     MakeFlatList(list);
     list.AddColumn(L"Name", 190);
@@ -37,6 +37,7 @@ void TPMModulesPage::Create(TPanel& ACard) {
         if (const TModuleRecord* m = FocusedModule(); m && FContext.OpenPEViewer)
             FContext.OpenPEViewer(m->ImageName);
     });
+    mmPEViewer->Default = true; // what a double-click on a module does
     mmProperties = &PopupMenu.Add(L"Properties", [this] {
         if (const TModuleRecord* m = FocusedModule())
             ShowFileProperties(FContext.Window ? FContext.Window->Handle() : nullptr, m->ImageName);

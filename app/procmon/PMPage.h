@@ -17,6 +17,8 @@ class TTreeList;
 class TSysProcMonThread;
 class TSvcListMonThread;
 class TNetConMonThread;
+class ISynchronizer;
+struct TPMReads;
 
 // What the pages reach through their window: the window itself (owner of dialogs and confirmations) and
 // the monitors it was opened with (any may be null in tests).
@@ -28,6 +30,12 @@ struct TPMContext {
     // Opens a file in the user's PE viewer, as the window's own "PE Viewer" does for the process image
     // (asking for the viewer first when none is set); empty: the pages' PE Viewer entries do nothing.
     std::function<void(const std::wstring& AFileName)> OpenPEViewer;
+    // The reads that can block (app/procmon/PMReads.h) and the hand-over of their results to the UI thread;
+    // pages run them on PMReadTasks. Null reads: the system's.
+    std::shared_ptr<const TPMReads> Reads;
+    std::shared_ptr<ISynchronizer> Sync;
+    // A page's tab caption or visibility changed outside a refresh (a read came back); may be empty.
+    std::function<void()> TabsChanged;
 };
 
 class TPMPage {
@@ -50,6 +58,10 @@ public:
     virtual void FilterChanged(const std::wstring& /*AText*/) {}
     // The list the page shows, for the window's copy command; nullptr: none.
     virtual TTreeList* ShownList() { return nullptr; }
+    // The list whose column layout the window keeps and whose grid lines its header menu switches
+    // (Threads, Modules, Environment, Handles, Connections, Services): the shown list, unless the page
+    // says none.
+    virtual TTreeList* LayoutList() { return ShownList(); }
     virtual void ThemeChanged() {}
     virtual void DpiChanged(int /*AOldDpi*/, int /*ANewDpi*/) {}
     // The process ended: the page disables its actions.

@@ -1,7 +1,7 @@
 #pragma once
 // What the detail pages of the process monitor window share: the list of record copies behind a tree-list,
 // the hourglass while a list is rebuilt, the copy of an engine list taken under the engine lock, and the
-// process handle an action opens for itself.
+// process handle an action opens for itself (OpenRecordedProcess: by id, with the creation time checked).
 #include <windows.h>
 #include <cstdint>
 #include <functional>
@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 #include "core/process/ProcessRecord.h"
+#include "engine/ProcessActions.h"
 #include "engine/SysProcMon.h"
 #include "platform/base/UniqueHandle.h"
 #include "ui/lists/TreeList.h"
@@ -37,6 +38,11 @@ public:
         const std::uint32_t index = ATree.Nodes().Value(ANode);
         return index < Items.size() ? &Items[index] : nullptr;
     }
+    // Whether the list shows AItems already, one node each (a refresh that brings nothing new then leaves
+    // the list alone: no rebuild, no repaint).
+    bool Shows(const TTreeList& ATree, const std::vector<TRecord>& AItems) const {
+        return AItems == Items && static_cast<std::size_t>(ATree.Nodes().Count()) == Items.size();
+    }
     // Rebuilds the nodes from AItems, one per record that passes AShow; the list keeps its focus (by the
     // tree's key), sort order and scroll offset.
     void Show(TTreeList& ATree, std::vector<TRecord> AItems,
@@ -59,11 +65,6 @@ std::optional<TList> CopyEngineList(const TSysProcMonThread* AMonitor, const std
     std::lock_guard lock(AMonitor->InternalLock());
     return *AList;
 }
-
-// The record's process opened by its id with the access asked for, only when it is still the process the
-// record describes (same creation time); an empty handle otherwise. Actions never use the number a record
-// copy carries: the engine may have closed it, and the number may name another object by then.
-TKernelHandle OpenRecordProcess(const TProcessRecord& ARecord, DWORD AAccess);
 
 // A list of rows without branches: no tree lines, no expand buttons.
 inline void MakeFlatList(TTreeList& AList) {

@@ -1,5 +1,6 @@
 #include "app/procmon/PMProperties.h"
 #include <windows.h>
+#include <bit>
 #include "core/performance/PerformanceFigures.h"
 #include "core/process/DpiAwareness.h"
 #include "core/text/Format.h"
@@ -39,6 +40,7 @@ void TPMProperties::Build(const TProcessRecord& R,
     FGDIQuota = AGDIQuota;
     BeginRebuild();
     ClearRows();
+    FShownKeys.fill(std::nullopt);
     AddSection(piGeneral, L"General");
     AddItem(piGeneral, piPID, L"PID", std::to_wstring(R.PID));
     AddItem(piGeneral, piSession, L"Session", std::to_wstring(R.SessionID));
@@ -93,41 +95,63 @@ void TPMProperties::Build(const TProcessRecord& R,
     Update(R);
 }
 
+template <typename Format>
+void TPMProperties::SetFigure(int AId, std::uint64_t AKey, std::uint64_t AKey2, Format&& AFormat) {
+    std::optional<TFigureKey>& shown = FShownKeys[static_cast<std::size_t>(AId)];
+    const TFigureKey key{AKey, AKey2};
+    if (shown == key) return;
+    shown = key;
+    SetValue(AId, AFormat());
+}
+
 void TPMProperties::Update(const TProcessRecord& R) {
-    BeginUpdate();
-    SetValue(piChildren, std::to_wstring(R.ChildCount));
-    SetValue(piThreads, std::to_wstring(R.ThreadCount));
-    SetValue(piWindows, std::to_wstring(R.WindowCount));
-    SetValue(piHandles, std::to_wstring(R.HandleCount));
-    SetValue(piUSER, HandleQuotaText(R.USERHandleCount, FUSERQuota));
-    SetValue(piGDI, HandleQuotaText(R.GDIHandleCount, FGDIQuota));
+    // Each figure is formatted only when the number behind it changed, and only its row repaints: an idle
+    // process changes a handful of rows a second.
+    SetFigure(piChildren, static_cast<std::uint32_t>(R.ChildCount), 0,
+              [&] { return std::to_wstring(R.ChildCount); });
+    SetFigure(piThreads, R.ThreadCount, 0, [&] { return std::to_wstring(R.ThreadCount); });
+    SetFigure(piWindows, static_cast<std::uint32_t>(R.WindowCount), 0,
+              [&] { return std::to_wstring(R.WindowCount); });
+    SetFigure(piHandles, R.HandleCount, 0, [&] { return std::to_wstring(R.HandleCount); });
+    SetFigure(piUSER, R.USERHandleCount, 0, [&] { return HandleQuotaText(R.USERHandleCount, FUSERQuota); });
+    SetFigure(piGDI, R.GDIHandleCount, 0, [&] { return HandleQuotaText(R.GDIHandleCount, FGDIQuota); });
     const TSample& cpu = R.Performance.CPUUsage;
-    SetValue(piAverage, AverageUsageText(cpu.AccumulatedValue, cpu.AccumulatedCount, UserLocale()));
-    SetValue(piBasePriority, std::to_wstring(R.BasePriority));
-    SetValue(piTotalTime, FormatTime100ns(R.KernelTime + R.UserTime));
-    SetValue(piKernelTime, FormatTime100ns(R.KernelTime));
-    SetValue(piUserTime, FormatTime100ns(R.UserTime));
-    SetValue(piCycles, PMCount(static_cast<double>(R.Cycles)));
+    SetFigure(piAverage, std::bit_cast<std::uint64_t>(cpu.AccumulatedValue),
+              static_cast<std::uint64_t>(cpu.AccumulatedCount),
+              [&] { return AverageUsageText(cpu.AccumulatedValue, cpu.AccumulatedCount, UserLocale()); });
+    SetFigure(piBasePriority, R.BasePriority, 0, [&] { return std::to_wstring(R.BasePriority); });
+    SetFigure(piTotalTime, R.KernelTime, R.UserTime,
+              [&] { return FormatTime100ns(R.KernelTime + R.UserTime); });
+    SetFigure(piKernelTime, R.KernelTime, 0, [&] { return FormatTime100ns(R.KernelTime); });
+    SetFigure(piUserTime, R.UserTime, 0, [&] { return FormatTime100ns(R.UserTime); });
+    SetFigure(piCycles, R.Cycles, 0, [&] { return PMCount(static_cast<double>(R.Cycles)); });
     const auto& vm = R.VMCounters;
-    SetValue(piPrivate, PMSize(static_cast<double>(vm.PrivatePageCount)));
+    auto size = [this](int AId, std::uint64_t AValue) {
+        SetFigure(AId, AValue, 0, [&] { return PMSize(static_cast<double>(AValue)); });
+    };
+    auto count = [this](int AId, std::uint64_t AValue) {
+        SetFigure(AId, AValue, 0, [&] { return PMCount(static_cast<double>(AValue)); });
+    };
+    size(piPrivate, vm.PrivatePageCount);
     if (R.ChildInstancesPrivateBytes != 0)
-        SetValue(piPrivateChildren, PMSize(static_cast<double>(vm.PrivatePageCount) +
-                                           static_cast<double>(R.ChildInstancesPrivateBytes)));
+        SetFigure(piPrivateChildren, vm.PrivatePageCount, R.ChildInstancesPrivateBytes, [&] {
+            return PMSize(static_cast<double>(vm.PrivatePageCount) +
+                          static_cast<double>(R.ChildInstancesPrivateBytes));
+        });
     else if (const int node = NodeById(piPrivate); node != kNoNode && Nodes().Expanded(node))
         SetExpanded(node, false);
-    SetValue(piWorkingSet, PMSize(static_cast<double>(vm.WorkingSetSize)));
-    SetValue(piWorkingSetPeak, PMSize(static_cast<double>(vm.PeakWorkingSetSize)));
-    SetValue(piVirtual, PMSize(static_cast<double>(vm.VirtualSize)));
-    SetValue(piVirtualPeak, PMSize(static_cast<double>(vm.PeakVirtualSize)));
-    SetValue(piPageFaults, PMCount(static_cast<double>(vm.PageFaultCount)));
+    size(piWorkingSet, vm.WorkingSetSize);
+    size(piWorkingSetPeak, vm.PeakWorkingSetSize);
+    size(piVirtual, vm.VirtualSize);
+    size(piVirtualPeak, vm.PeakVirtualSize);
+    count(piPageFaults, vm.PageFaultCount);
     const auto& io = R.IOCounters;
-    SetValue(piRead, PMSize(static_cast<double>(io.ReadTransferCount.QuadPart)));
-    SetValue(piReadOps, PMCount(static_cast<double>(io.ReadOperationCount.QuadPart)));
-    SetValue(piWrite, PMSize(static_cast<double>(io.WriteTransferCount.QuadPart)));
-    SetValue(piWriteOps, PMCount(static_cast<double>(io.WriteOperationCount.QuadPart)));
-    SetValue(piOther, PMSize(static_cast<double>(io.OtherTransferCount.QuadPart)));
-    SetValue(piOtherOps, PMCount(static_cast<double>(io.OtherOperationCount.QuadPart)));
-    EndUpdate();
+    size(piRead, static_cast<std::uint64_t>(io.ReadTransferCount.QuadPart));
+    count(piReadOps, static_cast<std::uint64_t>(io.ReadOperationCount.QuadPart));
+    size(piWrite, static_cast<std::uint64_t>(io.WriteTransferCount.QuadPart));
+    count(piWriteOps, static_cast<std::uint64_t>(io.WriteOperationCount.QuadPart));
+    size(piOther, static_cast<std::uint64_t>(io.OtherTransferCount.QuadPart));
+    count(piOtherOps, static_cast<std::uint64_t>(io.OtherOperationCount.QuadPart));
 }
 
 std::wstring TPMProperties::ValueOf(int AId) const {

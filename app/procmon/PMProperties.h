@@ -2,7 +2,9 @@
 // The property tree of the process monitor window: General, the mitigation policies, Image, and the
 // Performance section with its CPU, Memory and I/O rows. Built once at opening with every row; the rows that
 // change are set again by each refresh.
+#include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 #include "core/process/ProcessRecord.h"
 #include "core/procmon/PMTexts.h"
@@ -79,7 +81,14 @@ public:
     std::wstring ValueOf(int AId) const;
 
 private:
+    // Sets row AId to AFormat() unless it already shows the figure of the numbers AKey, AKey2.
+    template <typename Format>
+    void SetFigure(int AId, std::uint64_t AKey, std::uint64_t AKey2, Format&& AFormat);
+
+    using TFigureKey = std::pair<std::uint64_t, std::uint64_t>;
     int FUSERQuota = 0, FGDIQuota = 0;
+    // The numbers each refreshed row shows, by row id.
+    std::array<std::optional<TFigureKey>, piFirstMitigationRow> FShownKeys{};
 };
 
 // Reads the image file's size and times (a metadata call, no read of the file).

@@ -62,7 +62,7 @@ void TPMServicesPage::RefreshSvcList(std::uint32_t APID, bool AShown) {
     if (!SvcList) return;
     TServiceNameList list;
     if (FContext.SvcListMon) list = FContext.SvcListMon->GetServicesByPID(APID);
-    FServices.Show(*SvcList, std::move(list));
+    if (!FServices.Shows(*SvcList, list)) FServices.Show(*SvcList, std::move(list));
     // The list takes the focus once when its page comes up, not on every tick: that would pull it out of
     // the filter box or another control the user moved to.
     if (AShown && FTakeFocus && IsWindowVisible(SvcList->Handle())) {

@@ -1,6 +1,8 @@
 #include "app/procmon/PMThreadsPage.h"
+#include <algorithm>
 #include <mutex>
 #include "app/procmon/PMActions.h"
+#include "app/procmon/PMPageParts.h"
 #include "core/process/ThreadTexts.h"
 #include "core/procmon/PMThreadColumns.h"
 #include "engine/SysProcMon.h"
@@ -14,18 +16,6 @@ namespace vantora {
 namespace {
 
 constexpr wchar_t kPMTerminateThreadQuestion[] = L"Do you really want to terminate selected thread?";
-
-// The hourglass while a thread action runs.
-class TPMWaitCursor {
-public:
-    TPMWaitCursor() : FOld(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~TPMWaitCursor() { SetCursor(FOld); }
-    TPMWaitCursor(const TPMWaitCursor&) = delete;
-    TPMWaitCursor& operator=(const TPMWaitCursor&) = delete;
-
-private:
-    HCURSOR FOld;
-};
 
 } // namespace
 
@@ -101,15 +91,53 @@ void TPMThreadsPage::RefreshThreadList(const TProcessRecord& ARecord) {
     FContext.ProcMon->LoadThreadTexts(ARecord.PID,
                                       ThreadDescFileName(ARecord.ImageName, ARecord.SessionID, ARecord.PID));
     {
-        // The list is the engine's, changed by its passes: copied under its lock.
+        // The list is the engine's, changed by its passes: copied under its lock, into the buffers of the
+        // copy before last.
         std::lock_guard lock(FContext.ProcMon->InternalLock());
-        FThreads = *ARecord.ThreadList;
+        FNewThreads = *ARecord.ThreadList;
     }
-    ThreadList->BeginRebuild();
-    for (std::size_t i = 0; i < FThreads.size(); ++i)
-        ThreadList->AddNode(kNoNode, static_cast<std::uint32_t>(i));
-    ThreadList->EndRebuild();
+    if (!UpdateChangedRows()) {
+        std::swap(FThreads, FNewThreads);
+        ThreadList->BeginRebuild();
+        for (std::size_t i = 0; i < FThreads.size(); ++i)
+            ThreadList->AddNode(kNoNode, static_cast<std::uint32_t>(i));
+        ThreadList->EndRebuild();
+    }
     FocusChanged();
+}
+
+bool TPMThreadsPage::UpdateChangedRows() {
+    // The same threads in the same order: the nodes stay, and only the rows whose cells changed repaint
+    // (most threads of a process wait and change nothing from one second to the next).
+    const std::size_t count = FNewThreads.size();
+    if (count != FThreads.size() || static_cast<std::size_t>(ThreadList->Nodes().Count()) != count)
+        return false;
+    for (std::size_t i = 0; i < count; ++i)
+        if (FThreads[i].ID != FNewThreads[i].ID) return false;
+    const int sortColumn = ThreadList->SortColumn();
+    bool resort = false;
+    FChangedRows.assign(count, false);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!PMThreadRowChanged(FThreads[i], FNewThreads[i])) continue;
+        FChangedRows[i] = true;
+        resort =
+            resort || (sortColumn >= 0 && PMThreadColumnChanged(FThreads[i], FNewThreads[i], sortColumn));
+    }
+    std::swap(FThreads, FNewThreads);
+    if (resort) {
+        ThreadList->Sort();
+        return true;
+    }
+    // The rows in view; those scrolled out paint their new texts when they come into view.
+    const TTreeNodes& nodes = ThreadList->Nodes();
+    const int last = std::min(nodes.TopRow() + nodes.PageRows() + 1, static_cast<int>(count));
+    for (int row = nodes.TopRow(); row < last; ++row) {
+        const int node = nodes.NodeAt(row);
+        if (node == kNoNode) break;
+        if (const std::uint32_t i = nodes.Value(node); i < count && FChangedRows[i])
+            ThreadList->InvalidateNode(node);
+    }
+    return true;
 }
 
 void TPMThreadsPage::FocusChanged() {
@@ -140,7 +168,7 @@ void TPMThreadsPage::TerminateThreadClick() {
     if (!t) return;
     const DWORD tid = t->ID;
     if (!ConfirmBox(kPMTerminateThreadQuestion)) return;
-    TPMWaitCursor wait;
+    TPMHourglass wait; // while a thread action runs
     // A failed open or termination is not reported: the next refresh shows what happened.
     if (TKernelHandle thread = OpenProcessThread(FPID, tid, THREAD_TERMINATE))
         TerminateThread(thread.Get(), 0);
@@ -149,7 +177,7 @@ void TPMThreadsPage::TerminateThreadClick() {
 void TPMThreadsPage::SuspendThreadClick(bool ASuspend) {
     const TThreadRecord* t = FocusedThread();
     if (!t) return;
-    TPMWaitCursor wait;
+    TPMHourglass wait; // while a thread action runs
     if (TKernelHandle thread = OpenProcessThread(FPID, t->ID, THREAD_SUSPEND_RESUME)) {
         if (ASuspend)
             SuspendThread(thread.Get());

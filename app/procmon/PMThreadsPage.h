@@ -36,6 +36,9 @@ public:
 
 private:
     void RefreshThreadList(const TProcessRecord& ARecord);
+    // Takes FNewThreads when it holds the threads of the list in its order, repainting only the changed
+    // rows (or sorting again when the sort column changed); false: the list needs a rebuild.
+    bool UpdateChangedRows();
     void FocusChanged();
 
     TPMContext FContext;
@@ -45,6 +48,8 @@ private:
     int FActionsEnabled = -1; // unknown until first set
     std::wstring FDebugLine;
     std::vector<TThreadRecord> FThreads;
+    std::vector<TThreadRecord> FNewThreads; // the copy before last, whose buffers the next copy reuses
+    std::vector<bool> FChangedRows;         // by index into FThreads, in UpdateChangedRows
 };
 
 } // namespace vantora

@@ -1,9 +1,50 @@
 #include "app/procmon/PMTokenPage.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include "core/procmon/PMPageTexts.h"
 #include "core/text/CaseFold.h"
 #include "platform/process/Token.h"
+#include "ui/paint/ImageList.h"
 
 namespace vantora {
+
+namespace {
+
+// Distance from (AX, AY) to the segment (AX1, AY1)-(AX2, AY2).
+double PMSegmentDistance(double AX, double AY, double AX1, double AY1, double AX2, double AY2) {
+    const double dx = AX2 - AX1, dy = AY2 - AY1;
+    const double t = std::clamp(((AX - AX1) * dx + (AY - AY1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(AX - (AX1 + t * dx), AY - (AY1 + t * dy));
+}
+
+// The "enabled" image of the privilege rows: a green check mark, drawn once. Its pixels are wholly opaque
+// or wholly transparent, so that the list draws it alike whether it takes the alpha as premultiplied or not.
+TImageList& PMEnabledImages() {
+    static TImageList images = [] {
+        constexpr int kSize = 16;
+        TImageList list(kSize);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), kSize, -kSize, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!bitmap) return list;
+        auto* pixels = static_cast<std::uint32_t*>(bits);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const double px = x + 0.5, py = y + 0.5;
+                const double d = std::min(PMSegmentDistance(px, py, 3, 8.5, 6.5, 12),
+                                          PMSegmentDistance(px, py, 6.5, 12, 13, 4));
+                pixels[y * kSize + x] = d <= 1.3 ? 0xFF1E9E32u : 0u; // ARGB: opaque green, or nothing
+            }
+        list.AddBitmap(bitmap);
+        DeleteObject(bitmap);
+        return list;
+    }();
+    return images;
+}
+
+} // namespace
 
 namespace {
 
@@ -57,6 +98,12 @@ void TPMTokenPage::Create(TPanel& ACard) {
             return p->DisplayName;
         }
     };
+    // Enabled privileges carry the "enabled" image, disabled ones none.
+    PrivilegeList->Images = &PMEnabledImages();
+    PrivilegeList->OnGetImageIndex = [this](int ANode) {
+        const TPrivilegeInfo* p = FPrivileges.RecordOf(*PrivilegeList, ANode);
+        return p && PrivilegeEnabled(p->Flags) ? 0 : -1;
+    };
     PrivilegeList->OnCompare = [this](int A, int B, int AColumn) {
         return CompareTextNoCase(PrivilegeList->OnGetText(A, AColumn), PrivilegeList->OnGetText(B, AColumn));
     };
@@ -79,7 +126,7 @@ void TPMTokenPage::RefreshToken(const TProcessRecord& ARecord) {
     lUser->SetCaption(L"User: " + ARecord.DomainName + L"\\" + ARecord.UserName);
     std::wstring userSID = L"N/A", appSID = L"N/A";
     TTokenState state;
-    const TKernelHandle process = OpenRecordProcess(ARecord, PROCESS_QUERY_LIMITED_INFORMATION);
+    const TKernelHandle process = OpenRecordedProcess(ARecord, PROCESS_QUERY_LIMITED_INFORMATION);
     if (process && ReadTokenState(process.Get(), state)) {
         if (!state.UserSID.empty()) userSID = state.UserSID;
         if (!state.AppContainerSID.empty()) appSID = state.AppContainerSID;

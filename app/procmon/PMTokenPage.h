@@ -17,6 +17,7 @@ public:
     void Refresh(const TProcessRecord& ARecord, bool AShown) override;
     void Shown(const TProcessRecord& ARecord) override;
     TTreeList* ShownList() override;
+    TTreeList* LayoutList() override { return nullptr; } // its lists keep no layout
 
     // Fills the page from the record and the process's token (once: while the group list is empty).
     void RefreshToken(const TProcessRecord& ARecord);

@@ -1,9 +1,9 @@
 #include "app/procmon/PMVersionInfoPage.h"
+#include "app/procmon/PMReads.h"
 #include "core/procmon/PMPageTexts.h"
 #include "core/text/CaseFold.h"
 #include "core/text/CompareSmart.h"
 #include "platform/base/Clipboard.h"
-#include "platform/files/VersionResourceFile.h"
 #include "platform/text/UserLocale.h"
 #include "ui/window/Form.h"
 
@@ -75,15 +75,27 @@ void TPMVersionInfoPage::Refresh(const TProcessRecord& ARecord, bool /*AShown*/)
 }
 
 void TPMVersionInfoPage::RefreshVerInfo(const std::wstring& AFilename) {
-    const std::optional<TVersionResource> resource = ReadVersionResource(AFilename);
-    FValid = resource.has_value();
-    if (!resource) return;
+    // Read on the pool: the file may sit on a slow or remote disk.
+    PMReadTasks().Run(
+        L"PMVersionInfo", FContext.Sync,
+        [reads = PMReadsOr(FContext.Reads), AFilename](std::stop_token) {
+            return reads->VersionResource(AFilename);
+        },
+        [this](std::optional<TVersionResource> AResource) {
+            ShowVersionResource(AResource);
+            if (FContext.TabsChanged) FContext.TabsChanged();
+        });
+}
+
+void TPMVersionInfoPage::ShowVersionResource(const std::optional<TVersionResource>& AResource) {
+    FValid = AResource.has_value();
+    if (!AResource) return;
     std::vector<std::pair<std::wstring, std::wstring>> strings;
-    if (const TVersionStringTable* table = PreferredTable(*resource)) strings = table->Strings;
+    if (const TVersionStringTable* table = PreferredTable(*AResource)) strings = table->Strings;
     FStrings.Show(*PropList, std::move(strings));
 
-    const TFixedFileVersion f = resource->Fixed.value_or(TFixedFileVersion{});
-    const std::uint32_t translation = resource->Translations.empty() ? 0 : resource->Translations.front();
+    const TFixedFileVersion f = AResource->Fixed.value_or(TFixedFileVersion{});
+    const std::uint32_t translation = AResource->Translations.empty() ? 0 : AResource->Translations.front();
     const std::wstring values[vfCount] = {FixedVersionText(f.ProductVersionMS, f.ProductVersionLS),
                                           FixedVersionText(f.FileVersionMS, f.FileVersionLS),
                                           std::wstring(FileTypeName(f.FileType)),

@@ -1,8 +1,8 @@
 #pragma once
-// The Version Info page: the version resource of the process's image, read once: every string of its
-// string table, and the fixed part (versions, file type and OS, language, code page and the file flags as
-// check boxes that only show). Double-clicking a row or a fixed value copies it. The tab shows only when
-// the image has a version resource.
+// The Version Info page: the version resource of the process's image, read once off the UI thread: every
+// string of its string table, and the fixed part (versions, file type and OS, language, code page and the
+// file flags as check boxes that only show). Double-clicking a row or a fixed value copies it. The tab shows
+// only when the image has a version resource.
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,9 +24,12 @@ public:
     void Create(TPanel& ACard) override;
     void Refresh(const TProcessRecord& ARecord, bool AShown) override;
     TTreeList* ShownList() override { return PropList ? &*PropList : nullptr; }
+    TTreeList* LayoutList() override { return nullptr; } // its lists keep no layout
 
-    // Shows the version resource of AFilename (the tab hides when it has none).
+    // Reads the version resource of AFilename on the pool and shows it when it is back.
     void RefreshVerInfo(const std::wstring& AFilename);
+    // Shows AResource; the tab hides when there is none.
+    void ShowVersionResource(const std::optional<TVersionResource>& AResource);
 
     // One fixed-information line: its caption and its value.
     struct TFixedField {

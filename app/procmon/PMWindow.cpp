@@ -3,6 +3,7 @@
 #include <cmath>
 #include "app/procmon/PMActions.h"
 #include "app/procmon/PMPerformancePage.h"
+#include "app/procmon/PMReads.h"
 #include "app/procmon/PMThreadsPage.h"
 #include "app/processes/AffinityDialog.h"
 #include "app/processes/KillDialog.h"
@@ -13,7 +14,6 @@
 #include "engine/SysProcMon.h"
 #include "platform/base/ErrorText.h"
 #include "platform/performance/SystemValues.h"
-#include "platform/procmon/MitigationPolicies.h"
 #include "platform/process/ProcessLauncher.h"
 #include "platform/text/UserLocale.h"
 #include "ui/tasks/UISynchronizer.h"
@@ -54,6 +54,23 @@ std::uint64_t PMLifeSeconds(TDateTime ACreated) {
 void CALLBACK PMProcessEnded(PVOID AWindow, BOOLEAN) {
     PostMessageW(static_cast<HWND>(AWindow), kMsgPMProcessEnded, 0, 0);
 }
+
+// The system's per-process handle quotas: read once for the program, not at each opening.
+int PMUSERQuota() {
+    static const int quota = TSystemValues::USERHandleQuota();
+    return quota;
+}
+
+int PMGDIQuota() {
+    static const int quota = TSystemValues::GDIHandleQuota();
+    return quota;
+}
+
+// What the opening reads off the UI thread.
+struct TPMOpeningFacts {
+    std::optional<std::vector<TMitigationRow>> Mitigations;
+    TPMImageFile Image;
+};
 
 bool PMFileExists(const std::wstring& APath) {
     const DWORD a = GetFileAttributesW(APath.c_str());
@@ -115,8 +132,8 @@ Twnd_kq_PM::Twnd_kq_PM(TPMWindowContext AContext, const TProcessRecord& ARecord)
       eFilter(&pTabs, {.Width = 160, .Align = TAlign::alRight, .Name = L"eFilter"}),
       obTabs(&pTabs, {.Align = TAlign::alClient, .Name = L"obTabs"}),
       pc(&pRight, {.Align = TAlign::alClient, .Name = L"pc"}), RefreshTimer(kRefreshMs),
-      FContext(std::move(AContext)), FRecord(ARecord), FLargeImages(TImageList::SystemList(true)),
-      FSync(std::make_shared<TUISynchronizer>()) {
+      ListBehaviours(*this), FContext(std::move(AContext)), FRecord(ARecord),
+      FLargeImages(TImageList::SystemList(true)), FSync(std::make_shared<TUISynchronizer>()) {
     CloseAction = TCloseAction::caFree;
     PMOpenWindows().push_back(this);
     FTitle = PMTitle(FRecord.PID, FRecord.Name, FRecord.Platform);
@@ -129,15 +146,16 @@ Twnd_kq_PM::Twnd_kq_PM(TPMWindowContext AContext, const TProcessRecord& ARecord)
     FillHeader();
     CreateButtons();
     CreatePages();
+    RegisterLayouts();
 
     // Opened for this process (creation time checked) and held: its end shows at the next refresh.
     FExitWatch = OpenRecordedProcess(FRecord);
     if (FExitWatch && !RegisterWaitForSingleObject(&FExitWait, FExitWatch.Get(), PMProcessEnded, Handle(),
                                                    INFINITE, WT_EXECUTEONLYONCE))
         FExitWait = nullptr;
-    const auto mitigations = FExitWatch ? QueryMitigationRows(FExitWatch.Get()) : std::nullopt;
-    Tree.Build(FRecord, mitigations, ReadPMImageFile(FRecord.ImageName), TSystemValues::USERHandleQuota(),
-               TSystemValues::GDIHandleQuota());
+    // The rows that need the image file or the process (mitigations) fill when their read is back.
+    Tree.Build(FRecord, std::nullopt, {}, PMUSERQuota(), PMGDIQuota());
+    ReadOpeningFacts();
     // Priority and affinity need the right to set information: offered only where it is granted.
     const TKernelHandle settable(OpenProcess(PROCESS_SET_INFORMATION, FALSE, FRecord.PID));
     bPriority.SetEnabled(static_cast<bool>(settable));
@@ -150,11 +168,12 @@ Twnd_kq_PM::Twnd_kq_PM(TPMWindowContext AContext, const TProcessRecord& ARecord)
     UpdateCaptionAndButtons();
     UpdateGauges();
     for (std::size_t i = 0; i < FPages.size(); ++i)
-        FPages[i]->Refresh(FRecord, false);
+        if (FCreated[i]) FPages[i]->Refresh(FRecord, false);
     UpdateTabs();
     SelectPage(0);
     RefreshTimer.OnTimer = [this] { RefreshTimerTimer(); };
     RefreshTimer.SetEnabled(true);
+    PostMessageW(Handle(), kMsgPMCreatePages, 0, 0);
 }
 
 Twnd_kq_PM::~Twnd_kq_PM() {
@@ -172,7 +191,6 @@ void Twnd_kq_PM::FillHeader() {
     lProcDesc.SetHint(FRecord.CommandLine);
     // The signature check (with revocation) runs on a background task; the line shows the company first.
     lProcCompany.Check(FRecord.ImageName, FRecord.VersionInfo.GetCompany(), FSync.get());
-    eCmd.SetReadOnly(true);
     eCmd.SetHint(L"Command line");
     eCmd.SetText(FRecord.CommandLine);
     // As in the main window's header: a lime bar on a dark ground, and a yellow text-only life time.
@@ -211,9 +229,9 @@ void Twnd_kq_PM::CreateButtons() {
     bWindows.OnClick = [this] { WindowsClick(); };
     bOK.OnClick = [this] { Close(); };
     CancelButton = &bOK;
-    const bool file = PMFileExists(FRecord.ImageName);
+    // Enabled once the opening's read finds the image file.
     for (TButton* b : {&bPEViewer, &bProperties, &bVirusTotal})
-        b->SetEnabled(file);
+        b->SetEnabled(false);
     bRoll.SetHint(L"Hide or show the properties");
     bRoll.OnClick = [this] {
         const bool show = !pLeft.Visible();
@@ -232,16 +250,35 @@ void Twnd_kq_PM::CreateButtons() {
     obClearFilter.OnClick = [this] { eFilter.SetText(L""); };
 }
 
+void Twnd_kq_PM::ReadOpeningFacts() {
+    PMReadTasks().Run(
+        L"PMOpening", FSync,
+        [reads = PMReadsOr(FContext.Reads), record = FRecord](std::stop_token) {
+            return TPMOpeningFacts{reads->Mitigations(record), reads->ImageFile(record.ImageName)};
+        },
+        [this](TPMOpeningFacts AFacts) {
+            Tree.Build(FRecord, AFacts.Mitigations, AFacts.Image, PMUSERQuota(), PMGDIQuota());
+            for (TButton* b : {&bPEViewer, &bProperties, &bVirusTotal})
+                b->SetEnabled(AFacts.Image.Read);
+            FOpeningRead = true;
+        });
+}
+
 void Twnd_kq_PM::CreatePages() {
     TPMContext context{this, FContext.ProcMon, FContext.SvcListMon, FContext.NetConMon};
     context.OpenPEViewer = [this](const std::wstring& AFileName) { OpenPEViewer(AFileName); };
+    context.Reads = FContext.Reads;
+    context.Sync = FSync;
+    context.TabsChanged = [this] { UpdateTabs(); };
     FPages.push_back(std::make_unique<TPMThreadsPage>(context));
     FPages.push_back(std::make_unique<TPMPerformancePage>(kRefreshMs));
     for (auto& page : CreatePMDetailPages(context))
         FPages.push_back(std::move(page));
     for (std::size_t i = 0; i < FPages.size(); ++i) {
-        TPanel& card = pc.AddCard(L"ts" + std::to_wstring(i + 1));
-        FPages[i]->Create(card);
+        FCards.push_back(&pc.AddCard(L"ts" + std::to_wstring(i + 1)));
+        // The Threads page shows first; the Performance page's charts keep a history from the opening.
+        FCreated.push_back(i < kPagesAtOpening);
+        if (FCreated[i]) FPages[i]->Create(*FCards[i]);
         auto tab =
             std::make_unique<TOmniBar>(&obTabs, TControlArgs{.Caption = FPages[i]->Caption(),
                                                              .Width = 96,
@@ -253,8 +290,63 @@ void Twnd_kq_PM::CreatePages() {
     }
 }
 
+void Twnd_kq_PM::RegisterLayouts() {
+    // The width of the property tree, and the column layouts of the pages' lists (restored when the window
+    // is shown, or when a page's controls come later; saved at once on a column resize or drag, a sort
+    // change and the grid toggle).
+    SetLayoutControl(true);
+    RegisterControl(pLeft, {L"Width"});
+    for (std::size_t i = 0; i < FPages.size(); ++i)
+        if (FCreated[i]) AttachPageList(*FPages[i]);
+    ListBehaviours.OnGetActiveList = [this]() -> TTreeList* {
+        const int shown = pc.ActiveCard();
+        return shown >= 0 ? FPages[static_cast<std::size_t>(shown)]->LayoutList() : nullptr;
+    };
+}
+
+void Twnd_kq_PM::AttachPageList(TPMPage& APage) {
+    TTreeList* list = APage.LayoutList();
+    if (!list) return;
+    // The keys the page handles itself stay with it. A window already shown restores the list at once.
+    ListBehaviours.Attach(*list, {.OnEnter = list->OnEnterKey, .OnDelete = list->OnDeleteKey});
+    if (Restored()) MatchGridLines(*list);
+}
+
+void Twnd_kq_PM::MatchGridLines(TTreeList& AList) {
+    // A list restored without horizontal grid lines loses its vertical ones too: "Grid" switches both.
+    if (!AList.HorzGridLines() && AList.VertGridLines()) AList.SetGridLines(false, false);
+}
+
+void Twnd_kq_PM::CreatePage(std::size_t AIndex) {
+    if (FCreated[AIndex]) return;
+    FCreated[AIndex] = true;
+    TPMPage& page = *FPages[AIndex];
+    page.Create(*FCards[AIndex]);
+    AttachPageList(page);
+    page.Refresh(FRecord, false);
+}
+
+void Twnd_kq_PM::CreateNextPage() {
+    // The window's first paint comes before the hidden pages' controls (15 to 70 ms each under wine64): a
+    // posted message would otherwise be handled before the pending paint.
+    UpdateWindow(Handle());
+    const auto next = std::find(FCreated.begin(), FCreated.end(), false);
+    if (next == FCreated.end()) return;
+    CreatePage(static_cast<std::size_t>(next - FCreated.begin()));
+    UpdateTabs();
+    // One page a message, so that input between them is not held up.
+    PostMessageW(Handle(), kMsgPMCreatePages, 0, 0);
+}
+
+void Twnd_kq_PM::DoShow() {
+    TLMForm::DoShow();
+    for (std::size_t i = 0; i < FPages.size(); ++i)
+        if (TTreeList* list = FCreated[i] ? FPages[i]->LayoutList() : nullptr) MatchGridLines(*list);
+}
+
 void Twnd_kq_PM::SelectPage(std::size_t AIndex) {
     if (AIndex >= FPages.size()) return;
+    CreatePage(AIndex);
     FTabs[AIndex]->SetSelected(true);
     const bool changed = pc.ActiveCard() != static_cast<int>(AIndex);
     pc.SetActiveCard(static_cast<int>(AIndex));
@@ -272,21 +364,27 @@ void Twnd_kq_PM::RefreshTick() {
     RefreshTimer.SetEnabled(false);
     if (FEnded || FKilling) return;
     try {
-        // A process the window could not open is left to the engine's list to tell.
-        const bool ended = FExitWatch && WaitForSingleObject(FExitWatch.Get(), 0) != WAIT_TIMEOUT;
-        TProcessRecord r = FContext.ProcMon ? FContext.ProcMon->GetRecordByPID(FRecord.PID) : FRecord;
-        if (ended || r.PID != FRecord.PID ||
-            (FRecord._CreateFileTime && r._CreateFileTime && r._CreateFileTime != FRecord._CreateFileTime)) {
+        // The system's wait told of the end (a process the window could not open is left to the engine's
+        // list to tell). The copy goes into the buffers of the one before last: an unchanged record
+        // allocates nothing.
+        if (FContext.ProcMon) {
+            if (FExitSignalled || !FContext.ProcMon->CopyRecordByPID(FRecord.PID, FNextRecord) ||
+                (FRecord._CreateFileTime && FNextRecord._CreateFileTime &&
+                 FNextRecord._CreateFileTime != FRecord._CreateFileTime)) {
+                ProcessGone();
+                return;
+            }
+            std::swap(FRecord, FNextRecord);
+        } else if (FExitSignalled) {
             ProcessGone();
             return;
         }
-        FRecord = std::move(r);
         UpdateCaptionAndButtons();
         UpdateGauges();
         Tree.Update(FRecord);
         const int shown = pc.ActiveCard();
         for (std::size_t i = 0; i < FPages.size(); ++i)
-            FPages[i]->Refresh(FRecord, static_cast<int>(i) == shown);
+            if (FCreated[i]) FPages[i]->Refresh(FRecord, static_cast<int>(i) == shown);
         UpdateTabs();
     } catch (...) {
         // A failed refresh is skipped; the next one tries again.
@@ -295,11 +393,11 @@ void Twnd_kq_PM::RefreshTick() {
 }
 
 void Twnd_kq_PM::UpdateCaptionAndButtons() {
-    const std::wstring caption =
-        PMCaption(FTitle, FRecord.IsSuspended, FRecord.Performance.CPUUsage.Value, UserLocale());
-    if (caption != FShownCaption) {
-        FShownCaption = caption;
-        SetCaption(caption);
+    // Formatted only when what it shows changed.
+    const double cpu = FRecord.IsSuspended ? -1 : FRecord.Performance.CPUUsage.Value;
+    if (cpu != FShownCaptionCPU) {
+        FShownCaptionCPU = cpu;
+        SetCaption(PMCaption(FTitle, FRecord.IsSuspended, FRecord.Performance.CPUUsage.Value, UserLocale()));
     }
     if (FShownSuspended != static_cast<int>(FRecord.IsSuspended)) {
         FShownSuspended = FRecord.IsSuspended;
@@ -315,10 +413,18 @@ void Twnd_kq_PM::UpdateCaptionAndButtons() {
 }
 
 void Twnd_kq_PM::UpdateGauges() {
+    // The texts are formatted only when the figures behind them changed.
     const double cpu = FRecord.Performance.CPUUsage.Value;
-    CPUGauge.SetProgress(std::clamp<std::int64_t>(std::llround(std::isfinite(cpu) ? cpu : 0), 0, 100));
-    CPUGauge.SetText(L"CPU: " + FormatFixed2(cpu, UserLocale()) + L"%");
-    LifeGauge.SetText(FormatSeconds(PMLifeSeconds(FRecord.CreationTime), true));
+    if (cpu != FShownGaugeCPU) {
+        FShownGaugeCPU = cpu;
+        CPUGauge.SetProgress(std::clamp<std::int64_t>(std::llround(std::isfinite(cpu) ? cpu : 0), 0, 100));
+        CPUGauge.SetText(L"CPU: " + FormatFixed2(cpu, UserLocale()) + L"%");
+    }
+    const std::uint64_t life = PMLifeSeconds(FRecord.CreationTime);
+    if (life != FShownLife) {
+        FShownLife = life;
+        LifeGauge.SetText(FormatSeconds(life, true));
+    }
 }
 
 void Twnd_kq_PM::UpdateTabs() {
@@ -354,7 +460,12 @@ void Twnd_kq_PM::Unwatch() {
 }
 
 LRESULT Twnd_kq_PM::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+    if (AMsg == kMsgPMCreatePages) {
+        CreateNextPage();
+        return 0;
+    }
     if (AMsg == kMsgPMProcessEnded) {
+        FExitSignalled = true;
         RefreshTick();
         return 0;
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "app/main/SignatureLabel.h"
+#include "app/procmon/PMCommandLineEdit.h"
 #include "app/procmon/PMPage.h"
 #include "app/procmon/PMProperties.h"
 #include "app/processes/ProcessesPage.h"
@@ -22,6 +23,7 @@
 #include "ui/controls/Splitter.h"
 #include "ui/controls/StdControls.h"
 #include "ui/layout/LMForm.h"
+#include "ui/lists/ListBehaviours.h"
 #include "ui/paint/ImageList.h"
 #include "ui/status/Gauge.h"
 #include "ui/tasks/Timer.h"
@@ -46,6 +48,9 @@ struct TPMWindowContext {
     std::function<void()> OnPreferences;
     // The window list of the process ("Windows").
     std::function<void(const TProcessRecord& ARecord)> OnWindows;
+    // The reads that can block (image file, version resource, mitigations, environment); null: the
+    // system's. Tests hand in slow ones.
+    std::shared_ptr<const TPMReads> Reads;
     // Describes the termination task's thread in the engine's thread texts.
     bool Debug = false;
 };
@@ -60,6 +65,8 @@ public:
     std::uint32_t PID() const noexcept { return FRecord.PID; }
     const TProcessRecord& Record() const noexcept { return FRecord; }
     const std::wstring& Title() const noexcept { return FTitle; }
+    // The opening's reads off the UI thread are back (image file, mitigation policies).
+    bool OpeningRead() const noexcept { return FOpeningRead; }
     // One refresh, as the timer runs it (tests and the benchmark call it directly).
     void RefreshTick();
     // The pages in tab order: Threads, Performance, then the detail pages.
@@ -90,7 +97,7 @@ public:
     TPanel pHeaderText;
     TLabel lProcDesc;
     TSignatureLabel lProcCompany;
-    TEdit eCmd;
+    TPMCommandLineEdit eCmd;
     TPanel ButtonPanel;
     TButton bTerminate, bSuspend, bPriority, bAffinity, bEmptyWS, bPEViewer, bProperties, bVirusTotal,
         bWindows, bOK;
@@ -106,9 +113,12 @@ public:
     TCardPanel pc;
     TPopupMenu pmPriority;
     TTimer RefreshTimer;
+    // The pages' lists (LayoutList): sorting, the header menu with "Grid", and their saved layouts.
+    TListBehaviours ListBehaviours;
 
 protected:
     LRESULT WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
+    void DoShow() override;
     void DoDestroy() override;
     void DpiChanged(int AOldDpi, int ANewDpi) override;
     void ApplyTheme() override;
@@ -116,7 +126,16 @@ protected:
 private:
     void CreateButtons();
     void CreatePages();
+    void RegisterLayouts();
+    void AttachPageList(TPMPage& APage);
+    void MatchGridLines(TTreeList& AList);
+    // The controls of page AIndex, made when it is first needed (shown, or after the first paint).
+    void CreatePage(std::size_t AIndex);
+    void CreateNextPage();
     void FillHeader();
+    // The image file's metadata and the mitigation policies, read on the pool; the property tree and the
+    // file buttons follow when they are back.
+    void ReadOpeningFacts();
     void UpdateCaptionAndButtons();
     void UpdateTabs();
     void UpdateGauges();
@@ -129,7 +148,12 @@ private:
     TPMWindowContext FContext;
     TProcessRecord FRecord;
     std::wstring FTitle;
+    // Pages whose controls exist at opening (Threads, Performance); the others get theirs after the first
+    // paint, one posted message each, or at once when shown first.
+    static constexpr std::size_t kPagesAtOpening = 2;
     std::vector<std::unique_ptr<TPMPage>> FPages;
+    std::vector<TPanel*> FCards;
+    std::vector<bool> FCreated;
     std::vector<std::unique_ptr<TOmniBar>> FTabs;
     TImageList FLargeImages;
     std::shared_ptr<TUISynchronizer> FSync;
@@ -141,8 +165,14 @@ private:
     bool FWatched = false;
     bool FEnded = false;
     bool FKilling = false;
+    bool FOpeningRead = false;
+    bool FExitSignalled = false; // the system's wait saw the process end
+    // The record copy before last, whose buffers the next copy reuses.
+    TProcessRecord FNextRecord;
     // What the caption, buttons and tabs show, so that a refresh changes only what changed.
-    std::wstring FShownCaption;
+    double FShownCaptionCPU = -2; // -1: suspended
+    double FShownGaugeCPU = -1;
+    std::uint64_t FShownLife = ~std::uint64_t{0};
     int FShownSuspended = -1;
     std::uint32_t FShownPriority = 0;
     std::vector<std::wstring> FTabCaptions;

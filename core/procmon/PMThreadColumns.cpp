@@ -62,6 +62,41 @@ std::wstring PMThreadCellText(const TThreadRecord& T, int AColumn, const TLocale
     }
 }
 
+bool PMThreadColumnChanged(const TThreadRecord& A, const TThreadRecord& B, int AColumn) {
+    switch (AColumn) {
+    case tcID:
+        return A.ID != B.ID;
+    case tcCreated:
+        return A.CreateTime != B.CreateTime;
+    case tcState:
+        return A.State != B.State || A.WaitReason != B.WaitReason;
+    case tcCPU:
+        return A.CPUUsage != B.CPUUsage;
+    case tcPriority:
+        return A.Priority != B.Priority || A.BasePriority != B.BasePriority;
+    case tcStartAddress:
+        return A.StartAddressString != B.StartAddressString;
+    case tcDescription:
+        return A.Description != B.Description;
+    case tcCyclesDelta:
+        return A.Cycles.Delta != B.Cycles.Delta;
+    case tcCycles:
+        return A.Cycles.Value != B.Cycles.Value;
+    case tcContextSwitches:
+        return A.ContextSwitchCount != B.ContextSwitchCount;
+    case tcDebugInfo:
+        return A.Text != B.Text;
+    default:
+        return false;
+    }
+}
+
+bool PMThreadRowChanged(const TThreadRecord& A, const TThreadRecord& B) {
+    for (int column = 0; column < tcCount; ++column)
+        if (PMThreadColumnChanged(A, B, column)) return true;
+    return false;
+}
+
 int ComparePMThreads(const TThreadRecord& A, const TThreadRecord& B, int AColumn) {
     switch (AColumn) {
     case tcID:

@@ -123,7 +123,8 @@ void TMenuItem::Rebuild() {
             if (std::wstring key = ShortCutToText(item->ShortCut()); !key.empty()) text += L"\t" + key;
             mii.dwTypeData = text.data();
         }
-        mii.fState = (item->Enabled() ? MFS_ENABLED : MFS_DISABLED) | (item->Checked() ? MFS_CHECKED : 0);
+        mii.fState = (item->Enabled() ? MFS_ENABLED : MFS_DISABLED) | (item->Checked() ? MFS_CHECKED : 0) |
+                     (item->Default ? MFS_DEFAULT : 0);
         if (!item->FItems.empty() || item->FMirrorSource) mii.hSubMenu = item->Handle();
         InsertMenuItemW(FMenu, pos++, TRUE, &mii);
     }

@@ -30,6 +30,9 @@ public:
     bool IsSeparator() const noexcept { return Caption() == L"-"; }
     // A number the owner gives the item (the shutdown submenu's 0 to 6).
     int Tag = 0;
+    // Shown bold as its menu's default entry, the one a double-click on the row runs. Set before the menu
+    // is first shown.
+    bool Default = false;
 
     TAction* Action() const noexcept { return FAction; }
     void SetAction(TAction* AAction) { LinkAction(*this, FAction, AAction); }

@@ -34,9 +34,11 @@ bool TLabel::HandleCommand(WORD ACode) {
 }
 
 TEdit::TEdit(TWinControl* AParent, const TControlArgs& AArgs, DWORD AExtraStyle)
-    : TNativeControl(AParent,
-                     {L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | AExtraStyle, WS_EX_CLIENTEDGE,
-                      AArgs.Caption, AArgs.X, AArgs.Y, AArgs.Width, AArgs.Height}) {
+    : TNativeControl(
+          AParent,
+          // A multi-line edit wraps its lines; a single line scrolls sideways.
+          {L"EDIT", WS_VISIBLE | WS_TABSTOP | (AExtraStyle & ES_MULTILINE ? 0 : ES_AUTOHSCROLL) | AExtraStyle,
+           WS_EX_CLIENTEDGE, AArgs.Caption, AArgs.X, AArgs.Y, AArgs.Width, AArgs.Height}) {
     ApplyArgs(*this, AArgs);
 }
 

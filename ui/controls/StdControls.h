@@ -14,7 +14,7 @@ public:
 
 class TEdit : public TNativeControl {
 public:
-    // AExtraStyle: styles fixed at creation (ES_RIGHT, ES_READONLY).
+    // AExtraStyle: styles fixed at creation (ES_RIGHT, ES_READONLY); with ES_MULTILINE the lines wrap.
     TEdit(TWinControl* AParent, const TControlArgs& AArgs, DWORD AExtraStyle = 0);
     std::wstring Text() const { return Caption(); }
     void SetText(const std::wstring& AText) { SetCaption(AText); }

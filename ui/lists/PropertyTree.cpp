@@ -64,7 +64,8 @@ bool TPropertyTree::SetValue(int AId, const std::wstring& AValue) {
     if (!r) return false;
     if (r->Value != AValue) {
         r->Value = AValue;
-        Changed();
+        // Only the row: a tree whose values change every second repaints no more than those values.
+        InvalidateNode(NodeById(AId));
     }
     return true;
 }

@@ -256,6 +256,18 @@ void TTreeList::Changed() {
     Redraw();
 }
 
+void TTreeList::InvalidateNode(int ANode) {
+    if (FUpdateCount > 0 || !FHandle || ANode == kNoNode) return;
+    const int row = FNodes.RowOf(ANode);
+    if (row < FNodes.TopRow()) return; // above the view, or not shown at all (-1)
+    RECT client{};
+    GetClientRect(FHandle, &client);
+    const int top = BodyTop() + (row - FNodes.TopRow()) * FRowHeight;
+    if (top >= client.bottom) return;
+    const RECT r{client.left, top, client.right, top + FRowHeight};
+    InvalidateRect(FHandle, &r, FALSE);
+}
+
 void TTreeList::Redraw() {
     if (FUpdateCount > 0 || !FHandle) return;
     FNodes.SetTopRow(FNodes.TopRow());

@@ -80,6 +80,9 @@ public:
     void EndUpdate();
     // Repaints after the owner changed nodes' states (hidden, expanded, checked) or its records.
     void Changed();
+    // Repaints the one row of ANode after its texts changed (nothing when it is scrolled out of view or
+    // collapsed away; inside BeginUpdate the update's end paints everything anyway).
+    void InvalidateNode(int ANode);
 
     int FocusedNode() const { return FNodes.Focused(); }
     // Focuses (and selects) a node and scrolls it into view, centred when it was off screen.

@@ -78,6 +78,7 @@ constexpr TName kNames[] = {
     VANTORA_MSG(kMsgTrayIcon),
     VANTORA_MSG(kMsgMainStartup),
     VANTORA_MSG(kMsgPMProcessEnded),
+    VANTORA_MSG(kMsgPMCreatePages),
 };
 #undef VANTORA_MSG
 

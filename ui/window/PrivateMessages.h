@@ -23,6 +23,8 @@ enum TPrivateMessage : UINT {
     kMsgMainStartup,
     // The process monitor window: its process ended (posted from the system's wait thread).
     kMsgPMProcessEnded,
+    // The process monitor window: make the controls of its next hidden page (posted after its opening).
+    kMsgPMCreatePages,
     kMsgLast
 };
 

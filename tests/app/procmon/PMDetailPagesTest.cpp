@@ -24,6 +24,7 @@
 #include "ui/controls/CardPanel.h"
 #include "ui/layout/LMForm.h"
 #include "ui/paint/Theme.h"
+#include "ui/tasks/UISynchronizer.h"
 
 using namespace vantora;
 using namespace vantora::test;
@@ -34,6 +35,8 @@ enum { pmpToken, pmpModules, pmpEnvironment, pmpHandles, pmpConnections, pmpServ
 
 // The seven pages on the cards of a plain form, refreshed as the window refreshes them.
 struct TPMPagesHost {
+    // Hands the pages' reads back to this thread, as the window's does.
+    std::shared_ptr<TUISynchronizer> Sync = std::make_shared<TUISynchronizer>();
     TLMForm Form{
         {.ShortName = L"PMPagesTest", .Caption = L"Process monitor pages", .Width = 780, .Height = 540}};
     TCardPanel Cards{&Form, {.Align = TAlign::alClient, .Name = L"pc"}};
@@ -41,11 +44,13 @@ struct TPMPagesHost {
 
     explicit TPMPagesHost(TPMContext AContext) {
         AContext.Window = &Form;
+        if (!AContext.Sync) AContext.Sync = Sync;
         Pages = CreatePMDetailPages(AContext);
         for (auto& page : Pages)
             page->Create(Cards.AddCard());
         Form.Show();
     }
+    ~TPMPagesHost() { Sync->Shutdown(); }
     template <typename T> T& Page(int AIndex) { return dynamic_cast<T&>(*Pages[AIndex]); }
     void Refresh(const TProcessRecord& ARecord) {
         for (std::size_t i = 0; i < Pages.size(); ++i)
@@ -136,6 +141,13 @@ TEST(PMDetailPages, ShowTheChildsTokenModulesEnvironmentHandlesAndVersion) {
     EXPECT_EQ(token.GroupList->Nodes().Count(), int(record.Groups.size()));
     EXPECT_EQ(token.PrivilegeList->Nodes().Count(), int(record.Privileges.size()));
     EXPECT_EQ(token.lUserSID->Caption().rfind(L"User SID: ", 0), 0u);
+    // Enabled privileges carry the "enabled" image, the others none.
+    ASSERT_NE(token.PrivilegeList->Images, nullptr);
+    EXPECT_EQ(token.PrivilegeList->Images->Count(), 1);
+    for (int n : token.PrivilegeList->Nodes().NodesInOrder()) {
+        const bool enabled = token.PrivilegeList->OnGetText(n, 1) != L"Disabled"; // the Status column
+        EXPECT_EQ(token.PrivilegeList->OnGetImageIndex(n), enabled ? 0 : -1) << n;
+    }
     host.Screenshots(L"token");
 
     // Modules: the child's image in bold, filtered by name.
@@ -161,6 +173,8 @@ TEST(PMDetailPages, ShowTheChildsTokenModulesEnvironmentHandlesAndVersion) {
     EXPECT_TRUE(SameTextNoCase(modules.FocusedModule()->Name, L"kernel32.dll"));
     modules.PopupMenuPopup();
     EXPECT_TRUE(modules.mmPEViewer->Enabled());
+    // "PE Viewer" is the menu's default entry, what a double-click does.
+    EXPECT_EQ(GetMenuDefaultItem(modules.PopupMenu.Handle(), FALSE, 0), UINT(modules.mmPEViewer->Id()));
     const int all = ml.Nodes().Count();
     modules.FilterChanged(L"  HANDLECHILD ");
     EXPECT_EQ(ml.Nodes().Count(), 1);
@@ -184,6 +198,8 @@ TEST(PMDetailPages, ShowTheChildsTokenModulesEnvironmentHandlesAndVersion) {
     env.EnvList->SetFocusedNode(var);
     EXPECT_EQ(env.mValue->Text(), L"pm-pages-42");
     env.bRefresh->OnClick();
+    EXPECT_FALSE(IsWindowEnabled(env.bRefresh->Handle())) << "disabled while the read runs";
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowEnabled(env.bRefresh->Handle()); }));
     var = PMNodeOf(*env.EnvList, 0, L"VANTORA_PM_PAGES");
     ASSERT_NE(var, kNoNode);
     EXPECT_EQ(env.EnvList->OnGetText(var, 1), L"pm-pages-42");
@@ -221,7 +237,7 @@ TEST(PMDetailPages, ShowTheChildsTokenModulesEnvironmentHandlesAndVersion) {
     // Version Info: the child's version resource.
     auto& version = host.Page<TPMVersionInfoPage>(pmpVersionInfo);
     host.Show(pmpVersionInfo, record);
-    EXPECT_TRUE(version.TabVisible());
+    ASSERT_TRUE(PumpUntil([&] { return version.TabVisible(); })) << "the read on the pool is back";
     const int description = PMNodeOf(*version.PropList, 0, L"FileDescription");
     ASSERT_NE(description, kNoNode);
     EXPECT_EQ(version.PropList->OnGetText(description, 1), L"Vantora handle test child");

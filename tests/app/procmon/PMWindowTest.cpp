@@ -1,15 +1,23 @@
 // The process monitor window on a child of the test, with a process monitor of its own: what it shows, its
 // actions on the child, its end with the child, and one window per process.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <atomic>
 #include <memory>
 #include "app/processes/KillDialog.h"
 #include "app/procmon/PMPerformancePage.h"
+#include "app/procmon/PMReads.h"
 #include "app/procmon/PMThreadsPage.h"
 #include "app/procmon/PMWindow.h"
+#include "core/procmon/PMThreadColumns.h"
 #include "core/text/CaseFold.h"
+#include "engine/ProcessActions.h"
 #include "engine/SysProcMon.h"
 #include "tests/app/DialogDriver.h"
+#include "platform/settings/SettingsStorage.h"
 #include "tests/platform/ProcChild.h"
+#include "tests/platform/SettingsTestFolder.h"
 #include "tests/support/Screenshot.h"
 #include "tests/ui/UiTestUtil.h"
 #include "ui/paint/Theme.h"
@@ -88,6 +96,7 @@ TEST_F(PMWindowTest, ShowsTheImageCommandLineAndThreadsOfTheProcess) {
     EXPECT_EQ(w->Tree.ValueOf(TPMProperties::piParent).find(std::to_wstring(GetCurrentProcessId())) !=
                   std::wstring::npos,
               true);
+    ASSERT_TRUE(PumpUntil([&] { return w->OpeningRead(); }));
     EXPECT_NE(w->Tree.ValueOf(TPMProperties::piSize), L""); // the image file was read
     // Watched from the start; the demand for the other monitors is held while the window is open.
     EXPECT_TRUE(Monitor.IsProcessWatched(Child.Pid()));
@@ -135,6 +144,134 @@ TEST_F(PMWindowTest, ShowsTheImageCommandLineAndThreadsOfTheProcess) {
     EXPECT_TRUE(PumpUntil([&] { return WindowGone(); }));
     EXPECT_FALSE(Monitor.IsProcessWatched(Child.Pid()));
     EXPECT_EQ(Demand.Held(), 0u);
+}
+
+TEST_F(PMWindowTest, PaintsAtOnceWhileItsSlowReadsAreStillOut) {
+    // The system's reads, each held until the test lets them go.
+    auto gate = std::make_shared<TKernelHandle>(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    auto back = std::make_shared<std::atomic<int>>(0);
+    auto reads = std::make_shared<TPMReads>(*SystemPMReads());
+    auto held = [gate, back](auto ARead) {
+        return [gate, back, ARead](const auto& AArgument) {
+            WaitForSingleObject(gate->Get(), 20000);
+            auto result = ARead(AArgument);
+            ++*back;
+            return result;
+        };
+    };
+    reads->Environment = held(reads->Environment);
+    // The child has no version resource of its own: the page shows one made up.
+    reads->VersionResource = held([](const std::wstring&) {
+        TVersionResource resource;
+        resource.Fixed = TFixedFileVersion{};
+        return std::optional<TVersionResource>(resource);
+    });
+    reads->ImageFile = held(reads->ImageFile);
+    reads->Mitigations = held(reads->Mitigations);
+
+    TProcessRecord record = Monitor.GetRecordByPID(Child.Pid());
+    record.Environment.clear(); // read from the process then
+    TPMWindowContext context;
+    context.ProcMon = &Monitor;
+    context.Reads = reads;
+    Twnd_kq_PM* w = OpenProcessMonitor(context, record);
+    RedrawWindow(w->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT dirty{};
+    EXPECT_FALSE(GetUpdateRect(w->Handle(), &dirty, FALSE)) << "the whole window painted";
+    EXPECT_EQ(*back, 0) << "painted before any read came back";
+    EXPECT_EQ(TextOf(w->eCmd.Handle()), Child.CommandLine());
+    EXPECT_EQ(w->Tree.ValueOf(TPMProperties::piSize), L"");
+    EXPECT_FALSE(w->Tab(4).Visible()); // Environment
+    EXPECT_FALSE(w->Tab(8).Visible()); // Version Info
+    EXPECT_FALSE(IsWindowEnabled(w->bProperties.Handle()));
+
+    SetEvent(gate->Get());
+    ASSERT_TRUE(PumpUntil([&] { return w->OpeningRead() && w->Tab(4).Visible() && w->Tab(8).Visible(); }));
+    EXPECT_NE(w->Tree.ValueOf(TPMProperties::piSize), L"");
+    EXPECT_TRUE(IsWindowEnabled(w->bProperties.Handle()));
+    EXPECT_TRUE(TextOf(w->Tab(4).Handle()).starts_with(L"Environment ("));
+}
+
+// The one rule every action and page read of the window opens its process by: the id only while the
+// process under it is the one the record describes, never for a record without a creation time.
+TEST_F(PMWindowTest, ActionsOpenOnlyTheProcessTheRecordDescribes) {
+    const TProcessRecord same = Monitor.GetRecordByPID(Child.Pid());
+    TProcessRecord unknown = same, later = same;
+    unknown.CreationTime = 0;
+    later.CreationTime += 1.0 / 86400; // a second later: another process that got the id
+    const std::pair<const TProcessRecord*, bool> cases[] = {
+        {&same, true}, {&unknown, false}, {&later, false}};
+    for (const auto& [record, opens] : cases) {
+        const TKernelHandle process = OpenRecordedProcess(*record, PROCESS_VM_READ);
+        EXPECT_EQ(static_cast<bool>(process), opens) << record->CreationTime;
+    }
+    ASSERT_TRUE(TerminateProcess(Child.Handle(), 3));
+    ASSERT_TRUE(Child.Ended());
+    EXPECT_FALSE(OpenRecordedProcess(same, PROCESS_VM_READ)) << "an ended process is not running";
+}
+
+TEST_F(PMWindowTest, CommandLineBoxGrowsWhileFocusedWhenItHoldsMoreThanOneLine) {
+    Twnd_kq_PM* w = Open();
+    PumpUntilIdle();
+    const int height = w->eCmd.Height();
+    const struct {
+        std::wstring Text;
+        bool Grows;
+    } cases[] = {{L"child.exe --short", false},
+                 {L"child.exe" + std::wstring(60, L' ') + std::wstring(300, L'x'), true}};
+    for (const auto& c : cases) {
+        w->eCmd.SetText(c.Text);
+        w->eCmd.SetFocus();
+        PumpUntilIdle();
+        EXPECT_EQ(w->eCmd.Height(), c.Grows ? w->eCmd.Scale(TPMCommandLineEdit::kFocusedHeight) : height)
+            << c.Grows;
+        w->bOK.SetFocus();
+        PumpUntilIdle();
+        EXPECT_EQ(w->eCmd.Height(), height) << "back when the focus leaves";
+    }
+}
+
+TEST_F(PMWindowTest, RestoresItsPlacementPropertyWidthAndTheListLayoutsOfItsPages) {
+    TSettingsTestFolder folder;
+    const std::wstring file = folder.File(L"QRN64.ini");
+    auto open = [&] {
+        TPMWindowContext context;
+        context.ProcMon = &Monitor;
+        auto* w = new Twnd_kq_PM(std::move(context), Monitor.GetRecordByPID(Child.Pid()));
+        w->LayoutManager().SetStorage(CreateSettingsStorage(file));
+        w->Show();
+        PumpUntilIdle();
+        return w;
+    };
+    {
+        Twnd_kq_PM* w = open();
+        TTreeList& threads = *w->Page(0).LayoutList();
+        HDITEMW item{};
+        item.mask = HDI_WIDTH;
+        item.cxy = 133;
+        Header_SetItem(HeaderOf(threads), tcState, &item);
+        EXPECT_FALSE(threads.HorzGridLines());
+        w->ListBehaviours.ToggleGrid(); // on the list of the page shown
+        EXPECT_TRUE(threads.HorzGridLines());
+        w->pLeft.SetWidth(290);
+        w->SetBounds(40, 30, 900, 640);
+        PumpUntilIdle();
+        delete w; // saves its layout
+        PumpUntilIdle();
+    }
+    Twnd_kq_PM* w = open();
+    TTreeList& threads = *w->Page(0).LayoutList();
+    EXPECT_EQ(threads.Column(tcState).Width, 133);
+    EXPECT_TRUE(threads.HorzGridLines());
+    EXPECT_TRUE(threads.VertGridLines());
+    EXPECT_EQ(w->pLeft.Width(), 290);
+    EXPECT_EQ(w->Width(), 900);
+    EXPECT_EQ(w->Height(), 640);
+    // Token and Version Info keep no list layout; the other pages' lists are in the header menu's reach.
+    EXPECT_EQ(w->Page(2).LayoutList(), nullptr);
+    EXPECT_EQ(w->Page(8).LayoutList(), nullptr);
+    for (std::size_t i : {0u, 3u, 4u, 5u, 6u, 7u})
+        EXPECT_TRUE(w->ListBehaviours.Attached(*w->Page(i).LayoutList())) << i;
 }
 
 TEST_F(PMWindowTest, SecondOpenForTheSamePidBringsTheOpenWindowForward) {

@@ -152,6 +152,55 @@ TEST(PMThreadColumns, SortByValueNotByText) {
     EXPECT_EQ(ComparePMThreads(a, a, tcCycles), 0);
 }
 
+// A refresh repaints a row only when PMThreadColumnChanged says a cell of it changed: every change of a
+// field that alters a cell's text must be seen, in that column and no other.
+TEST(PMThreadColumns, ChangedColumnsAreThoseWhoseTextChanged) {
+    TThreadRecord base;
+    base.ID = 12;
+    base.CreateTime = 45000.5;
+    base.State = 5;
+    base.WaitReason = 6;
+    base.CPUUsage = 1.5;
+    base.Priority = 10;
+    base.BasePriority = 8;
+    base.StartAddressString = L"ntdll.dll!RtlUserThreadStart";
+    base.Description = L"Worker";
+    base.Cycles.Value = 1000;
+    base.Cycles.Delta = 50;
+    base.ContextSwitchCount = 7;
+    base.Text = L"TTask.Scan";
+    const struct {
+        int Column;
+        void (*Change)(TThreadRecord&);
+    } changes[] = {
+        {tcID, [](TThreadRecord& t) { t.ID = 13; }},
+        {tcCreated, [](TThreadRecord& t) { t.CreateTime += 1; }},
+        {tcState, [](TThreadRecord& t) { t.State = 2; }},
+        {tcState, [](TThreadRecord& t) { t.WaitReason = 13; }},
+        {tcCPU, [](TThreadRecord& t) { t.CPUUsage = 2.5; }},
+        {tcPriority, [](TThreadRecord& t) { t.Priority = 11; }},
+        {tcPriority, [](TThreadRecord& t) { t.BasePriority = 9; }},
+        {tcStartAddress, [](TThreadRecord& t) { t.StartAddressString = L"app.exe+0x10"; }},
+        {tcDescription, [](TThreadRecord& t) { t.Description = L"Reader"; }},
+        {tcCyclesDelta, [](TThreadRecord& t) { t.Cycles.Delta = 60; }},
+        {tcCycles, [](TThreadRecord& t) { t.Cycles.Value = 2000; }},
+        {tcContextSwitches, [](TThreadRecord& t) { t.ContextSwitchCount = 8; }},
+        {tcDebugInfo, [](TThreadRecord& t) { t.Text = L"TTask.Other"; }},
+    };
+    EXPECT_FALSE(PMThreadRowChanged(base, base));
+    for (const auto& c : changes) {
+        TThreadRecord changed = base;
+        c.Change(changed);
+        EXPECT_TRUE(PMThreadRowChanged(base, changed)) << c.Column;
+        for (int column = 0; column < tcCount; ++column) {
+            const bool textChanged = PMThreadCellText(base, column) != PMThreadCellText(changed, column);
+            EXPECT_EQ(textChanged, column == c.Column) << c.Column << " " << column;
+            EXPECT_EQ(PMThreadColumnChanged(base, changed, column), column == c.Column)
+                << c.Column << " " << column;
+        }
+    }
+}
+
 TEST(PMThreadColumns, DebugLinePrefersDescription) {
     TThreadRecord t;
     t.Text = L"TTask.Scan";

@@ -484,6 +484,33 @@ TEST(TreeList, DpiChangeScalesColumnsRowsAndHeader) {
     EXPECT_EQ(hi.cxy, 120);
 }
 
+// A value that changes repaints its row and nothing else; an unchanged value or a row out of view none.
+TEST(TreeList, PropertyTreeValueRepaintsOnlyItsRow) {
+    TForm form({.ShortName = L"PropTreeRows", .Caption = L"Properties", .Width = 420, .Height = 200});
+    TPropertyTree tree(&form, {.Align = TAlign::alClient, .Name = L"Tree"});
+    tree.AddSection(100, L"General");
+    for (int id = 1; id <= 40; ++id)
+        tree.AddItem(100, id, L"Row " + std::to_wstring(id), L"0");
+    form.Show();
+    PumpUntilIdle();
+    const struct {
+        int Id;
+        const wchar_t* Value;
+        bool Repaints;
+    } cases[] = {{2, L"1", true}, {2, L"1", false}, {40, L"1", false}};
+    for (const auto& c : cases) {
+        ValidateRect(tree.Handle(), nullptr);
+        tree.SetValue(c.Id, c.Value);
+        RECT dirty{};
+        const bool repaints = GetUpdateRect(tree.Handle(), &dirty, FALSE);
+        EXPECT_EQ(repaints, c.Repaints) << c.Id;
+        if (!repaints) continue;
+        const int row = tree.Nodes().RowOf(tree.NodeById(c.Id)) - tree.Nodes().TopRow();
+        EXPECT_EQ(dirty.top, tree.HeaderHeight() + row * tree.RowHeight()) << c.Id;
+        EXPECT_EQ(dirty.bottom - dirty.top, tree.RowHeight()) << c.Id;
+    }
+}
+
 TEST(TreeList, PropertyTreeRowsByIdSectionsAndClipboard) {
     TForm form({.ShortName = L"PropTreeTest", .Caption = L"Properties", .Width = 420, .Height = 360});
     TPropertyTree tree(&form, {.Align = TAlign::alClient, .Name = L"Tree"});
