@@ -38,6 +38,17 @@ struct TSIDisk {
     std::uint32_t PowerOnHours = 0;
 };
 
+// A CD-ROM, DVD or tape drive.
+struct TSIMediaDrive {
+    std::wstring Kind; // "CD-ROM", "DVD", "Tape"
+    std::wstring Model;
+};
+
+// The Trusted Platform Module; Version empty: none found.
+struct TSITpm {
+    std::wstring Version, Manufacturer, Model, Firmware;
+};
+
 struct TSIMonitor {
     std::wstring FriendlyName, Model, Description, VendorCode;
     bool Primary = false;
@@ -86,11 +97,12 @@ struct TSystemInventory {
     TInventoryScope Scope = TInventoryScope::Full; // what the pass gathered (see CollectInventory)
     TSmbiosInfo Smbios;
     TSIFirmwareStrings Firmware;
-    std::wstring TPMVersion, TPMManufacturer, TPMModel, TPMFirmware;
+    TSITpm Tpm;
     TSIProcessor Processor;
     std::uint64_t InstalledMemory = 0; // bytes
     std::vector<TSIDisplayAdapter> Graphics;
     std::vector<TSIDisk> Disks;
+    std::vector<TSIMediaDrive> MediaDrives;
     std::wstring NetworkAdapter, NetworkAddress, SoundCard;
     std::vector<TSIMonitor> Monitors;
     TSIMachine Machine;
