@@ -163,27 +163,34 @@ std::vector<TSIDisk> FixedDisks() {
         d.SizeBytes = DiskSize(disk.Get());
         found.push_back({std::move(d), n, facts->Bus});
     }
-    // The health reads after the descriptors, each bounded, sharing one deadline so that drives that do not
-    // answer cost the pass kDiskHealthLimitMs at most.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDiskHealthLimitMs);
+    // The health reads after the descriptors, all on one thread (starting one cost about 40 ms under Wine
+    // here, as much as the rest of the disks' part), given kDiskHealthLimitMs together: a drive that does
+    // not answer leaves every disk's figures empty for this pass.
+    std::vector<std::pair<int, bool>> drives;
+    for (const TFound& f : found)
+        drives.emplace_back(f.Number, f.Bus == kStorageBusNvme);
+    const auto health =
+        drives.empty()
+            ? std::nullopt
+            : CallWithin<std::vector<TNvmeHealth>>(std::chrono::milliseconds(kDiskHealthLimitMs), [drives] {
+                  std::vector<TNvmeHealth> figures;
+                  for (const auto& [number, nvme] : drives)
+                      figures.push_back(ReadDiskHealth(number, nvme));
+                  return figures;
+              });
     std::vector<TSIDisk> disks;
-    for (TFound& f : found) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() > 0)
-            if (const auto health =
-                    CallWithin<TNvmeHealth>(left, [n = f.Number, nvme = f.Bus == kStorageBusNvme] {
-                        return ReadDiskHealth(n, nvme);
-                    })) {
-                f.Disk.Temperature = health->Temperature;
-                f.Disk.PowerOnHours = health->PowerOnHours;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        TSIDisk& d = found[i].Disk;
+        if (health && i < health->size()) {
+            d.Temperature = (*health)[i].Temperature;
+            d.PowerOnHours = (*health)[i].PowerOnHours;
+        }
+        if (d.Bus == L"USB")
+            if (const auto usb = UsbVersionOfSerial(d.Serial)) {
+                d.UsbMajor = usb->Major;
+                d.UsbMinor = usb->Minor;
             }
-        if (f.Disk.Bus == L"USB")
-            if (const auto usb = UsbVersionOfSerial(f.Disk.Serial)) {
-                f.Disk.UsbMajor = usb->Major;
-                f.Disk.UsbMinor = usb->Minor;
-            }
-        disks.push_back(std::move(f.Disk));
+        disks.push_back(std::move(d));
     }
     return disks;
 }

@@ -6,8 +6,8 @@
 
 namespace vantora {
 
-// Each disk's SMART or NVMe health read runs on a thread of its own and is given at most this long: a
-// drive that does not answer leaves its temperature and power-on hours empty.
+// The disks' SMART or NVMe health reads run on a thread of their own and are given at most this long
+// together: a drive that does not answer leaves the temperatures and power-on hours empty.
 inline constexpr unsigned kDiskHealthLimitMs = 1500;
 
 std::vector<TSIDisk> FixedDisks();
