@@ -17,6 +17,7 @@
 #include "platform/network/NetworkConfiguration.h"
 #include "platform/performance/ProcessorQueries.h"
 #include "platform/performance/SystemValues.h"
+#include "platform/process/Token.h"
 #include "platform/sessions/TerminalServices.h"
 #include "platform/system/RegistryText.h"
 #include "platform/system/SystemDevices.h"
@@ -96,12 +97,6 @@ std::wstring ClientText(const wchar_t* AKind) {
     TVersionInfo version;
     if (!FileExists(image) || !ReadVersionInfo(image, version) || version.FileVersion.empty()) return name;
     return name + L" " + version.FileVersion;
-}
-
-std::wstring CurrentUserName() {
-    wchar_t user[257] = {};
-    DWORD size = 257;
-    return GetUserNameW(user, &size) ? std::wstring(user) : std::wstring();
 }
 
 // The sessions a user is signed in to; empty when the system lists none (Wine).

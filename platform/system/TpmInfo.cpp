@@ -1,6 +1,7 @@
 #include "platform/system/TpmInfo.h"
 #include <windows.h>
 #include <tbs.h>
+#include <algorithm>
 #include <vector>
 #include "core/system/TpmCapability.h"
 #include "platform/base/SystemLibrary.h"
@@ -28,17 +29,30 @@ using TContextClose = TBS_RESULT(WINAPI*)(TBS_HCONTEXT);
 using TSubmitCommand = TBS_RESULT(WINAPI*)(TBS_HCONTEXT, TBS_COMMAND_LOCALITY, TBS_COMMAND_PRIORITY,
                                            const BYTE*, UINT32, BYTE*, UINT32*);
 
+// The base services' context functions, bound on first use (tbs.dll stays out of the program until the
+// inventory asks).
+struct TTbsFunctions {
+    TContextCreate Create = BindSystemFunction<TContextCreate>(L"tbs.dll", "Tbsi_Context_Create");
+    TContextClose Close = BindSystemFunction<TContextClose>(L"tbs.dll", "Tbsip_Context_Close");
+    TSubmitCommand Submit = BindSystemFunction<TSubmitCommand>(L"tbs.dll", "Tbsip_Submit_Command");
+};
+
+const TTbsFunctions& Tbs() {
+    static const TTbsFunctions functions;
+    return functions;
+}
+
 // One context of the base services, closed when done.
 class TTbsContext {
 public:
     explicit TTbsContext(bool ATpm20) {
-        if (!Create || !Close || !Submit) return;
+        if (!Tbs().Create || !Tbs().Close || !Tbs().Submit) return;
         TTbsContextParams2 params{kTbsContextVersion2, ATpm20 ? kIncludeTpm20 : kIncludeTpm12};
-        if (Create(reinterpret_cast<const TBS_CONTEXT_PARAMS*>(&params), &FContext) != TBS_SUCCESS)
+        if (Tbs().Create(reinterpret_cast<const TBS_CONTEXT_PARAMS*>(&params), &FContext) != TBS_SUCCESS)
             FContext = nullptr;
     }
     ~TTbsContext() {
-        if (FContext) Close(FContext);
+        if (FContext) Tbs().Close(FContext);
     }
     TTbsContext(const TTbsContext&) = delete;
     TTbsContext& operator=(const TTbsContext&) = delete;
@@ -48,20 +62,14 @@ public:
         if (!FContext) return {};
         std::vector<std::uint8_t> answer(1024);
         UINT32 length = static_cast<UINT32>(answer.size());
-        if (Submit(FContext, TBS_COMMAND_LOCALITY_ZERO, TBS_COMMAND_PRIORITY_NORMAL, ACommand.data(),
-                   static_cast<UINT32>(ACommand.size()), answer.data(), &length) != TBS_SUCCESS)
+        if (Tbs().Submit(FContext, TBS_COMMAND_LOCALITY_ZERO, TBS_COMMAND_PRIORITY_NORMAL, ACommand.data(),
+                         static_cast<UINT32>(ACommand.size()), answer.data(), &length) != TBS_SUCCESS)
             return {};
         answer.resize(std::min<std::size_t>(length, answer.size()));
         return answer;
     }
 
 private:
-    static inline const TContextCreate Create =
-        BindSystemFunction<TContextCreate>(L"tbs.dll", "Tbsi_Context_Create");
-    static inline const TContextClose Close =
-        BindSystemFunction<TContextClose>(L"tbs.dll", "Tbsip_Context_Close");
-    static inline const TSubmitCommand Submit =
-        BindSystemFunction<TSubmitCommand>(L"tbs.dll", "Tbsip_Submit_Command");
     TBS_HCONTEXT FContext = nullptr;
 };
 
