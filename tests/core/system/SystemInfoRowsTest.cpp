@@ -249,6 +249,8 @@ TEST(SystemInfoRows, AFailingSourceLeavesItsPartEmptyAndThePassGoesOn) {
     EXPECT_EQ(quick.Scope, TInventoryScope::Quick);
     EXPECT_TRUE(quick.Security.empty());
     EXPECT_TRUE(quick.OS.Users.empty());
+    EXPECT_EQ(quick.Errors, (std::vector<std::wstring>{L"Graphics: no adapters", L"Network: unknown error"}))
+        << "the TPM is not asked";
     EXPECT_EQ(quick.Disks.size(), 1u);
     EXPECT_EQ(quick.UserAccountControl, true);
 
