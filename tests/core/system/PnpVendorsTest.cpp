@@ -40,7 +40,8 @@ TEST(PnpVendors, AnEmptyListLoadsAndADamagedStreamDoesNot) {
 
     std::vector<std::uint8_t> cut = Packed("AAA=Alpha\nBBB=Beta\n");
     ASSERT_GT(cut.size(), 6u);
-    // Erased rather than resized: GCC's object-size check misreads a shrinking resize in some compile batches.
+    // Erased rather than resized: GCC's object-size check misreads a shrinking resize in some compile
+    // batches.
     cut.erase(cut.end() - 6, cut.end());
     vendors.Parse("AAA=Alpha");
     EXPECT_FALSE(vendors.Load(cut));
