@@ -1,7 +1,7 @@
 // The System page's full inventory refresh under wine64: every source read afresh (firmware table,
-// processor, displays and monitors, disks, network, operating system, time zone, security centre) and the
-// page's rows built. The first pass loads what the instrumentation and the IP helper load once; the median
-// of the next ones is printed, with the first and the slowest part.
+// processor, displays and monitors, disks with their health, drives, TPM, network, operating system, time
+// zone, security centre) and the page's rows built. The first pass loads what the IP helper loads once; the
+// median of the next ones is printed, with the first and the slowest parts.
 #include <windows.h>
 #include <objbase.h>
 #include <algorithm>
@@ -52,6 +52,8 @@ int wmain() {
         {L"memory", [&] { s->InstalledMemory(); }},
         {L"graphics", [&] { s->Graphics(); }},
         {L"disks", [&] { s->Disks(); }},
+        {L"media drives", [&] { s->MediaDrives(); }},
+        {L"TPM", [&] { s->Tpm(); }},
         {L"network", [&] { s->NetworkAdapter(name1, name2); }},
         {L"sound", [&] { s->SoundCard(); }},
         {L"monitors", [&] { s->Monitors(); }},

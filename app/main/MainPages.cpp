@@ -34,10 +34,18 @@ void Twnd_kq_Main::CreatePages() {
     add(std::make_unique<TDiskIOPage>(*this));
     add(std::make_unique<TGPUPage>(*this));
     auto& performance = static_cast<TPerformancePage&>(add(std::make_unique<TPerformancePage>(*this)));
-    add(std::make_unique<TSystemPage>(*this));
+    auto& system = static_cast<TSystemPage&>(add(std::make_unique<TSystemPage>(*this)));
     add(std::make_unique<TMainPage>(*this, mpDebug, kPlainPage));
     // "Process memory cleanup" on the Performance page cleans up what the process list shows.
     performance.OnMemoryCleanup = [&processes] { processes.MemoryCleanup(); };
+    // Each load of the inventory names the processor, the memory modules and the display adapters on the
+    // Performance and GPU pages (looked up then: a page may have been replaced since).
+    system.OnLoaded = [this](const TSystemInventory& AInventory) {
+        if (auto* performance = FindPage<TPerformancePage>())
+            performance->SetInventoryCaptions(ProcessorText(AInventory.Processor),
+                                              MemoryCompositionCaption(AInventory.Smbios));
+        if (auto* gpu = FindPage<TGPUPage>()) gpu->SetAdapterCaption(GraphicsCaption(AInventory.Graphics));
+    };
 }
 
 void Twnd_kq_Main::ReplacePage(std::unique_ptr<TMainPage> APage) {

@@ -1,4 +1,5 @@
 #include "app/performance/CounterChartPage.h"
+#include <algorithm>
 #include <cstdio>
 #include "app/main/MainWindow.h"
 #include "app/performance/PageCounterSet.h"
@@ -152,6 +153,7 @@ void TDiskIOPage::ShowRates(const TRates& ARates, const std::wstring& AMaxIOProc
 
 TGPUPage::TGPUPage(Twnd_kq_Main& AMain)
     : TMainPage(AMain, mpGPU, {.Ticks = ptCounters}),
+      lGPUName(&Card(), {.Height = 0, .Align = TAlign::alTop, .Name = L"lGPUName"}),
       lGPUUsage(&Card(),
                 {.Caption = L"GPU Usage: 0.00%", .Height = 18, .Align = TAlign::alTop, .Name = L"lGPUUsage"}),
       GPUUChart(&Card(), {.Height = 200, .Align = TAlign::alTop, .Name = L"GPUUChart"}),
@@ -165,6 +167,7 @@ TGPUPage::TGPUPage(Twnd_kq_Main& AMain)
                        .Align = TAlign::alTop,
                        .Name = L"lGPUSM"}),
       GPUSMChart(&Card(), {.Align = TAlign::alClient, .Name = L"GPUSMChart"}) {
+    lGPUName.SetVisible(false);
     GPUUChart.AddSeries({.Title = L"GPU Usage", .Color = RGB(0x9B, 0xDE, 0xFF)});
     GPUDMChart.AddSeries({.Title = L"GPU DM", .Color = RGB(0x00, 0x80, 0xC0)});
     GPUSMChart.AddSeries({.Title = L"GPU SM", .Color = RGB(0x80, 0x80, 0xFF)});
@@ -200,6 +203,14 @@ void TGPUPage::ShowValues(double AUsage, double ADedicated, double AShared) {
     AddPoint(GPUUChart, AUsage);
     AddPoint(GPUDMChart, dm);
     AddPoint(GPUSMChart, sm);
+}
+
+void TGPUPage::SetAdapterCaption(const std::wstring& AText) {
+    constexpr int kLineHeight = 18;
+    const int lines = AText.empty() ? 0 : 1 + static_cast<int>(std::count(AText.begin(), AText.end(), L'\n'));
+    lGPUName.SetCaption(AText);
+    lGPUName.SetHeight(MulDiv(kLineHeight * lines, lGPUName.Dpi(), 96));
+    lGPUName.SetVisible(lines > 0);
 }
 
 } // namespace vantora

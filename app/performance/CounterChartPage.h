@@ -49,7 +49,11 @@ public:
     void CounterTick(TPerfMonThread& AMonitor) override;
     // Usage in percent, memory in bytes.
     void ShowValues(double AUsage, double ADedicated, double AShared);
+    // The page's caption: the display adapters from the machine's inventory, one per line (hidden when
+    // empty).
+    void SetAdapterCaption(const std::wstring& AText);
 
+    TLabel lGPUName;
     TLabel lGPUUsage;
     TAreaChart GPUUChart;
     TLabel lGPUDM;

@@ -139,6 +139,7 @@ TPerformancePage::TPerformancePage(Twnd_kq_Main& AMain)
       lPCList(&pPCTop, {.Caption = L"Max CPU processes (10)", .Align = TAlign::alClient, .Name = L"lPCList"}),
       PCList(&pPCList, {.Align = TAlign::alClient, .Name = L"PCList"}),
       splPCList(&pCPUUsage, {.Width = 4, .Align = TAlign::alRight, .Name = L"splPCList"}),
+      lCPUChart(&pCPUUsage, Line(L"lCPUChart")),
       CPUPUChart(&pCPUUsage, {.Align = TAlign::alClient, .Name = L"CPUPUChart"}),
       gpCPUF(&pcCPU.AddCard(L"tsCPUF"), {.Align = TAlign::alClient, .Name = L"gpCPUF"}),
       pAdvGauges(&pcCPU.AddCard(L"tsCPUAdv"), {.Height = 170, .Align = TAlign::alTop, .Name = L"pAdvGauges"}),
@@ -518,6 +519,12 @@ void TPerformancePage::AddChartPoint(double ACPUUsage, const std::vector<TProces
     CPUPUChart.SetLastLabel(kPhantomSeries, point.Label);
     CPUPUChart.Shift();
     CPUPUChart.EndUpdate();
+}
+
+void TPerformancePage::SetInventoryCaptions(const std::wstring& ACPU,
+                                            const std::wstring& AMemoryComposition) {
+    if (!ACPU.empty()) lCPUChart.SetCaption(ACPU);
+    lMemChart.SetCaption(AMemoryComposition.empty() ? L"Memory Utilization" : AMemoryComposition);
 }
 
 } // namespace vantora

@@ -75,6 +75,10 @@ public:
     // A read of the disk temperature is running.
     bool TemperatureReading() const { return FTemperature->Busy(); }
 
+    // Captions from the machine's inventory, after each load of the System page: the processor line as the
+    // CPU chart's title and the memory panel's "Memory Composition - ..." line (empty: "Memory Utilization").
+    void SetInventoryCaptions(const std::wstring& ACPU, const std::wstring& AMemoryComposition);
+
     // "Process memory cleanup" of this page: the process list's command.
     std::function<void()> OnMemoryCleanup;
 
@@ -119,6 +123,8 @@ public:
     TTreeList PCList;
     // Between the list and the chart; the list's width is kept by the layout.
     TSplitter splPCList;
+    // The CPU chart's title: the processor line.
+    TLabel lCPUChart;
     TAreaChart CPUPUChart;
     TPanel gpCPUF;
     TPanel pAdvGauges;

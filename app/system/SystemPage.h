@@ -55,7 +55,7 @@ public:
 
     // Where the inventory reads (the system unless a test says otherwise).
     std::function<std::unique_ptr<ISystemInfoSources>()> SourcesFactory;
-    // After each load's tree was built (tests, the header's processor line).
+    // After each load's tree was built: the window sets the Performance and GPU pages' captions from it.
     std::function<void(const TSystemInventory&)> OnLoaded;
 
     TSystemInfoTree SITree;

@@ -77,9 +77,9 @@ void SystemGroup(TRowBuilder& B, const TSystemInventory& I) {
                  BaseboardText(F.BaseBoardManufacturer, F.BaseBoardProduct, F.BaseBoardVersion));
         B.Item(L"BIOS", BiosText(F.BIOSVendor, F.BIOSVersion, F.BIOSReleaseDate));
     }
-    if (!I.TPMVersion.empty())
-        B.Item(L"Trusted Platform Module " + I.TPMVersion,
-               Trim(I.TPMManufacturer + L" " + I.TPMModel + L" " + I.TPMFirmware));
+    if (const TSITpm& T = I.Tpm; !T.Version.empty())
+        B.Item(L"Trusted Platform Module " + T.Version,
+               Joined({&T.Manufacturer, &T.Model, &T.Firmware}, L" "));
     B.Item(L"SMBIOS",
            S.Present ? Printf(L"%d.%d Rev. %d.%d", S.Major, S.Minor, S.BIOSMajorRelease, S.BIOSMinorRelease)
                      : std::wstring());
@@ -102,9 +102,7 @@ void ComponentsGroup(TRowBuilder& B, const TSystemInventory& I) {
     B.Item(L"Instructions", instructions, 2);
     B.Item(L"Memory", MemoryText(I.Smbios, I.InstalledMemory));
     for (const TSIDisplayAdapter& g : I.Graphics)
-        B.Item(L"Graphics", g.MemoryBytes >= 1 ? Printf(L"%ls - %llu MB", g.Name.c_str(),
-                                                        static_cast<unsigned long long>(g.MemoryBytes / kMB))
-                                               : g.Name);
+        B.Item(L"Graphics", GraphicsText(g));
     for (const TSIDisk& d : I.Disks) {
         std::wstring value =
             Printf(L"%ls - %llu GB", d.Model.c_str(), static_cast<unsigned long long>(d.SizeBytes / kGB));
@@ -113,6 +111,8 @@ void ComponentsGroup(TRowBuilder& B, const TSystemInventory& I) {
         if (d.Temperature != 0) B.Item(L"Temperature", Printf(L"%d\u00B0C", d.Temperature), 2);
         if (d.PowerOnHours != 0) B.Item(L"Power-on Hours", std::to_wstring(d.PowerOnHours), 2);
     }
+    for (const TSIMediaDrive& m : I.MediaDrives)
+        B.Item(m.Kind, m.Model);
     B.Item(L"Network Adapter",
            I.NetworkAddress.empty() ? I.NetworkAdapter : I.NetworkAdapter + L" - " + I.NetworkAddress);
     B.ItemIf(L"Sound Card", I.SoundCard);
@@ -179,24 +179,61 @@ std::wstring ProcessorText(const TSIProcessor& P) {
                   P.Threads);
 }
 
-std::wstring MemoryText(const TSmbiosInfo& S, std::uint64_t AInstalledBytes) {
-    std::uint64_t totalMB = 0;
-    int populated = 0;
-    const TSmbiosMemoryDevice* first = nullptr;
+namespace {
+
+// The populated SMBIOS memory devices: their total, count and the first of them (nullptr: none).
+struct TMemoryModules {
+    std::uint64_t TotalMB = 0;
+    int Populated = 0, Slots = 0;
+    const TSmbiosMemoryDevice* First = nullptr;
+};
+
+TMemoryModules MemoryModules(const TSmbiosInfo& S) {
+    TMemoryModules m;
+    m.Slots = static_cast<int>(S.MemoryDevices.size());
     for (const TSmbiosMemoryDevice& d : S.MemoryDevices) {
         if (d.SizeMB == 0) continue;
-        totalMB += d.SizeMB;
-        ++populated;
-        if (!first) first = &d;
+        m.TotalMB += d.SizeMB;
+        ++m.Populated;
+        if (!m.First) m.First = &d;
     }
-    if (!first) return Printf(L"%llu MB", static_cast<unsigned long long>(AInstalledBytes / kMB));
-    const std::wstring type = MemoryTypeName(first->Type), form = MemoryFormFactorName(first->FormFactor);
-    const int slots = static_cast<int>(S.MemoryDevices.size());
-    const auto total = static_cast<unsigned long long>(totalMB);
-    return first->SpeedMHz != 0 ? Printf(L"%llu MB %ls %ls %u MHz (%d of %d slots)", total, type.c_str(),
-                                         form.c_str(), first->SpeedMHz, populated, slots)
-                                : Printf(L"%llu MB %ls %ls (%d of %d slots)", total, type.c_str(),
-                                         form.c_str(), populated, slots);
+    return m;
+}
+
+// "%s %s %d MHz (%d of %d slots)" of the first module's type, form factor and speed, or without the speed
+// when it is 0.
+std::wstring ModulesText(const TMemoryModules& M) {
+    const std::wstring type = MemoryTypeName(M.First->Type), form = MemoryFormFactorName(M.First->FormFactor);
+    return M.First->SpeedMHz != 0
+               ? Printf(L"%ls %ls %u MHz (%d of %d slots)", type.c_str(), form.c_str(), M.First->SpeedMHz,
+                        M.Populated, M.Slots)
+               : Printf(L"%ls %ls (%d of %d slots)", type.c_str(), form.c_str(), M.Populated, M.Slots);
+}
+
+} // namespace
+
+std::wstring MemoryText(const TSmbiosInfo& S, std::uint64_t AInstalledBytes) {
+    const TMemoryModules m = MemoryModules(S);
+    if (!m.First) return Printf(L"%llu MB", static_cast<unsigned long long>(AInstalledBytes / kMB));
+    return Printf(L"%llu MB ", static_cast<unsigned long long>(m.TotalMB)) + ModulesText(m);
+}
+
+std::wstring MemoryCompositionCaption(const TSmbiosInfo& S) {
+    const TMemoryModules m = MemoryModules(S);
+    return m.First ? L"Memory Composition - " + ModulesText(m) : std::wstring();
+}
+
+std::wstring GraphicsText(const TSIDisplayAdapter& A) {
+    return A.MemoryBytes >= 1 ? Printf(L"%ls - %llu MB", A.Name.c_str(),
+                                       static_cast<unsigned long long>(A.MemoryBytes / kMB))
+                              : A.Name;
+}
+
+std::wstring GraphicsCaption(const std::vector<TSIDisplayAdapter>& AAdapters) {
+    std::wstring text;
+    for (const TSIDisplayAdapter& a : AAdapters)
+        text += (text.empty() ? L"" : L"\r\n") + GraphicsText(a);
+    return text;
 }
 
 std::wstring MonitorName(const TSIMonitor& M) {

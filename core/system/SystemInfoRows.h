@@ -23,6 +23,13 @@ std::vector<TSIRow> SystemInfoRows(const TSystemInventory& AInv, const TPnpVendo
 std::wstring ProcessorText(const TSIProcessor& AProcessor);
 // The "Memory" item: from the SMBIOS memory devices, else the installed size in MB.
 std::wstring MemoryText(const TSmbiosInfo& ASmbios, std::uint64_t AInstalledBytes);
+// The Performance page's memory panel caption from the same modules ("Memory Composition - DDR4 DIMM
+// 3200 MHz (2 of 4 slots)"); empty without SMBIOS memory devices.
+std::wstring MemoryCompositionCaption(const TSmbiosInfo& ASmbios);
+// A "Graphics" item: the adapter's name, with " - %d MB" of its memory when known.
+std::wstring GraphicsText(const TSIDisplayAdapter& AAdapter);
+// The GPU page's caption: every adapter's text, one per line (CR LF).
+std::wstring GraphicsCaption(const std::vector<TSIDisplayAdapter>& AAdapters);
 // The "Monitors" item's name and value.
 std::wstring MonitorName(const TSIMonitor& AMonitor);
 std::wstring MonitorText(const TSIMonitor& AMonitor, const TPnpVendors& AVendors);

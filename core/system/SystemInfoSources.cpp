@@ -29,7 +29,11 @@ TSystemInventory CollectInventory(ISystemInfoSources& S, TInventoryScope AScope,
     Guarded(inv, AStop, L"Processor", [&] { inv.Processor = S.Processor(); });
     Guarded(inv, AStop, L"Memory", [&] { inv.InstalledMemory = S.InstalledMemory(); });
     Guarded(inv, AStop, L"Graphics", [&] { inv.Graphics = S.Graphics(); });
+    Guarded(inv, AStop, L"TPM", [&] {
+        if (full) inv.Tpm = S.Tpm();
+    });
     Guarded(inv, AStop, L"Disks", [&] { inv.Disks = S.Disks(); });
+    Guarded(inv, AStop, L"Drives", [&] { inv.MediaDrives = S.MediaDrives(); });
     Guarded(inv, AStop, L"Network", [&] { S.NetworkAdapter(inv.NetworkAdapter, inv.NetworkAddress); });
     Guarded(inv, AStop, L"Sound", [&] { inv.SoundCard = S.SoundCard(); });
     Guarded(inv, AStop, L"Monitors", [&] { inv.Monitors = S.Monitors(); });

@@ -20,7 +20,10 @@ public:
     virtual TSIProcessor Processor() = 0;
     virtual std::uint64_t InstalledMemory() = 0;
     virtual std::vector<TSIDisplayAdapter> Graphics() = 0;
+    // The fixed disks with their health figures (each drive's SMART read bounded in time).
     virtual std::vector<TSIDisk> Disks() = 0;
+    virtual std::vector<TSIMediaDrive> MediaDrives() = 0;
+    virtual TSITpm Tpm() = 0;
     // The adapter of the machine's primary address: its name and the address.
     virtual void NetworkAdapter(std::wstring& AName, std::wstring& AAddress) = 0;
     virtual std::wstring SoundCard() = 0;

@@ -38,6 +38,17 @@ struct TSIDisk {
     std::uint32_t PowerOnHours = 0;
 };
 
+// A CD-ROM, DVD or tape drive.
+struct TSIMediaDrive {
+    std::wstring Kind; // "CD-ROM", "DVD", "Tape"
+    std::wstring Model;
+};
+
+// The Trusted Platform Module; Version empty: none found.
+struct TSITpm {
+    std::wstring Version, Manufacturer, Model, Firmware;
+};
+
 struct TSIMonitor {
     std::wstring FriendlyName, Model, Description, VendorCode;
     bool Primary = false;
@@ -77,20 +88,22 @@ struct TSISecurityProduct {
 };
 
 // How much a pass gathers. A quick pass leaves out the parts that only the System page shows and that
-// need the instrumentation service (security products, licence and user counts): under Wine its in-process
-// provider loads the graphics libraries with it, about 6 MB the program would keep for its whole life. The
-// start-up pass, which the header needs, is quick; the page asks for a full one when it is first shown.
+// need the instrumentation service (security products, licence and user counts: under Wine its in-process
+// provider loads the graphics libraries with it, about 6 MB the program would keep for its whole life) or a
+// library of their own (the TPM's base services). The start-up pass, which the header needs, is quick; the
+// page asks for a full one when it is first shown.
 enum class TInventoryScope : std::uint8_t { Quick, Full };
 
 struct TSystemInventory {
     TInventoryScope Scope = TInventoryScope::Full; // what the pass gathered (see CollectInventory)
     TSmbiosInfo Smbios;
     TSIFirmwareStrings Firmware;
-    std::wstring TPMVersion, TPMManufacturer, TPMModel, TPMFirmware;
+    TSITpm Tpm;
     TSIProcessor Processor;
     std::uint64_t InstalledMemory = 0; // bytes
     std::vector<TSIDisplayAdapter> Graphics;
     std::vector<TSIDisk> Disks;
+    std::vector<TSIMediaDrive> MediaDrives;
     std::wstring NetworkAdapter, NetworkAddress, SoundCard;
     std::vector<TSIMonitor> Monitors;
     TSIMachine Machine;

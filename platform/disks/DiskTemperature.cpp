@@ -33,7 +33,7 @@ TKernelHandle OpenPhysicalDrive(const std::wstring& ADrive) {
                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
 }
 
-int ReadBySmartCommand(HANDLE ADrive) {
+std::vector<std::uint8_t> ReadBySmartCommand(HANDLE ADrive) {
     SENDCMDINPARAMS in{};
     in.cBufferSize = READ_ATTRIBUTE_BUFFER_SIZE;
     in.irDriveRegs.bFeaturesReg = READ_ATTRIBUTES;
@@ -47,13 +47,13 @@ int ReadBySmartCommand(HANDLE ADrive) {
     DWORD got = 0;
     if (!DeviceIoControl(ADrive, SMART_RCV_DRIVE_DATA, &in, sizeof(in) - 1, out.data(),
                          static_cast<DWORD>(out.size()), &got, nullptr))
-        return 0;
+        return {};
     const std::size_t data = offsetof(SENDCMDOUTPARAMS, bBuffer);
-    if (got <= data) return 0;
-    return SmartTemperature(std::span<const std::uint8_t>(out.data() + data, got - data));
+    if (got <= data || got > out.size()) return {};
+    return {out.begin() + static_cast<std::ptrdiff_t>(data), out.begin() + static_cast<std::ptrdiff_t>(got)};
 }
 
-int ReadByAtaPassThrough(HANDLE ADrive) {
+std::vector<std::uint8_t> ReadByAtaPassThrough(HANDLE ADrive) {
     struct {
         ATA_PASS_THROUGH_EX Header;
         BYTE Data[kSmartDataSize];
@@ -73,8 +73,8 @@ int ReadByAtaPassThrough(HANDLE ADrive) {
     DWORD got = 0;
     if (!DeviceIoControl(ADrive, IOCTL_ATA_PASS_THROUGH, &request, sizeof(request), &request, sizeof(request),
                          &got, nullptr))
-        return 0;
-    return SmartTemperature(request.Data);
+        return {};
+    return {std::begin(request.Data), std::end(request.Data)};
 }
 
 class TSmartTemperatureSource : public IDiskTemperatureSource {
@@ -83,12 +83,17 @@ public:
         if (ADrive.size() < 2) return 0;
         const TKernelHandle drive = OpenPhysicalDrive(ADrive);
         if (!drive) return 0;
-        const int t = ReadBySmartCommand(drive.Get());
-        return t ? t : ReadByAtaPassThrough(drive.Get());
+        const int t = SmartTemperature(ReadBySmartCommand(drive.Get()));
+        return t ? t : SmartTemperature(ReadByAtaPassThrough(drive.Get()));
     }
 };
 
 } // namespace
+
+std::vector<std::uint8_t> ReadSmartAttributeTable(void* APhysicalDrive) {
+    std::vector<std::uint8_t> table = ReadBySmartCommand(APhysicalDrive);
+    return table.empty() ? ReadByAtaPassThrough(APhysicalDrive) : table;
+}
 
 std::shared_ptr<IDiskTemperatureSource> CreateSmartTemperatureSource() {
     return std::make_shared<TSmartTemperatureSource>();

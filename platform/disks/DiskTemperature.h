@@ -1,8 +1,10 @@
 #pragma once
 // The temperature a drive reports through SMART. A read may block for as long as the drive takes to answer,
 // so callers run it off the UI thread (engine/DiskTemperatureReader.h).
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vantora {
 
@@ -17,5 +19,9 @@ public:
 // SMART through the disk's device: first the SMART "read attributes" command, then the same command through
 // ATA pass-through.
 std::shared_ptr<IDiskTemperatureSource> CreateSmartTemperatureSource();
+
+// The SMART attribute table of a physical drive opened for reading and writing, by the same two commands;
+// empty when the drive answers neither (access denied without elevation, and always under Wine).
+std::vector<std::uint8_t> ReadSmartAttributeTable(void* APhysicalDrive /* HANDLE */);
 
 } // namespace vantora

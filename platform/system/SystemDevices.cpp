@@ -1,9 +1,7 @@
 #include "platform/system/SystemDevices.h"
 #include <windows.h>
-#include <winioctl.h>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include "core/system/Edid.h"
 #include "core/text/Trim.h"
 #include "platform/base/SystemLibrary.h"
@@ -102,55 +100,6 @@ BOOL CALLBACK CollectMonitor(HMONITOR AMonitor, HDC, LPRECT, LPARAM AList) {
     return TRUE;
 }
 
-std::wstring BusTypeName(STORAGE_BUS_TYPE ABus) {
-    static constexpr const wchar_t* kNames[] = {
-        L"",    L"SCSI", L"ATAPI", L"ATA", L"1394",    L"SSA",     L"Fibre",  L"USB",  L"RAID", L"iSCSI",
-        L"SAS", L"SATA", L"SD",    L"MMC", L"Virtual", L"Virtual", L"Spaces", L"NVMe", L"SCM",  L"UFS"};
-    const auto index = static_cast<std::size_t>(ABus);
-    return index < std::size(kNames) ? kNames[index] : L"";
-}
-
-std::wstring DescriptorText(const std::vector<BYTE>& ABuffer, DWORD AOffset) {
-    if (AOffset == 0 || AOffset >= ABuffer.size()) return {};
-    std::wstring text;
-    for (std::size_t i = AOffset; i < ABuffer.size() && ABuffer[i] != 0; ++i)
-        text.push_back(static_cast<wchar_t>(ABuffer[i]));
-    return Trim(text);
-}
-
-std::optional<TSIDisk> QueryDisk(HANDLE ADisk) {
-    STORAGE_PROPERTY_QUERY query{};
-    query.PropertyId = StorageDeviceProperty;
-    query.QueryType = PropertyStandardQuery;
-    std::vector<BYTE> buffer(4096);
-    DWORD returned = 0;
-    if (!DeviceIoControl(ADisk, IOCTL_STORAGE_QUERY_PROPERTY, &query, sizeof query, buffer.data(),
-                         static_cast<DWORD>(buffer.size()), &returned, nullptr) ||
-        returned < sizeof(STORAGE_DEVICE_DESCRIPTOR))
-        return std::nullopt;
-    buffer.resize(returned);
-    STORAGE_DEVICE_DESCRIPTOR d;
-    std::memcpy(&d, buffer.data(), sizeof d);
-    if (d.RemovableMedia) return std::nullopt;
-    TSIDisk disk;
-    const std::wstring vendor = DescriptorText(buffer, d.VendorIdOffset);
-    const std::wstring product = DescriptorText(buffer, d.ProductIdOffset);
-    disk.Model = vendor.empty() || product.starts_with(vendor) ? product : vendor + L" " + product;
-    disk.Serial = DescriptorText(buffer, d.SerialNumberOffset);
-    disk.Bus = BusTypeName(d.BusType);
-    query.PropertyId = StorageDeviceSeekPenaltyProperty;
-    DEVICE_SEEK_PENALTY_DESCRIPTOR seek{};
-    if (DeviceIoControl(ADisk, IOCTL_STORAGE_QUERY_PROPERTY, &query, sizeof query, &seek, sizeof seek,
-                        &returned, nullptr) &&
-        returned >= sizeof seek)
-        disk.SolidState = !seek.IncursSeekPenalty;
-    DISK_GEOMETRY_EX geometry{};
-    if (DeviceIoControl(ADisk, IOCTL_DISK_GET_DRIVE_GEOMETRY_EX, nullptr, 0, &geometry, sizeof geometry,
-                        &returned, nullptr))
-        disk.SizeBytes = static_cast<std::uint64_t>(geometry.DiskSize.QuadPart);
-    return disk;
-}
-
 } // namespace
 
 std::vector<TSIDisplayAdapter> DisplayAdapters() {
@@ -172,24 +121,6 @@ std::vector<TSIMonitor> DisplayMonitors() {
     std::vector<TSIMonitor> monitors;
     EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
     return monitors;
-}
-
-std::vector<TSIDisk> FixedDisks() {
-    std::vector<TSIDisk> disks;
-    // Physical drives are numbered from 0; a gap ends the list only after a few misses (a removed disk).
-    for (int n = 0, misses = 0; n < 32 && misses < 4; ++n) {
-        wchar_t path[32];
-        std::swprintf(path, 32, L"\\\\.\\PhysicalDrive%d", n);
-        TKernelHandle disk(
-            CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
-        if (!disk) {
-            ++misses;
-            continue;
-        }
-        misses = 0;
-        if (auto d = QueryDisk(disk.Get())) disks.push_back(std::move(*d));
-    }
-    return disks;
 }
 
 std::wstring FirstSoundCard() {

@@ -1,6 +1,6 @@
 #pragma once
-// The inventory's device lists: display adapters, monitors with their EDID, the physical fixed disks and
-// the first sound device. Empty lists when the system offers none (a virtual display, disks whose
+// The inventory's device lists: display adapters, monitors with their EDID and the first sound device (the
+// drives are in SystemDisks.h). Empty lists when the system offers none (a virtual display, disks whose
 // properties cannot be queried).
 #include <string>
 #include <vector>
@@ -10,7 +10,6 @@ namespace vantora {
 
 std::vector<TSIDisplayAdapter> DisplayAdapters();
 std::vector<TSIMonitor> DisplayMonitors();
-std::vector<TSIDisk> FixedDisks();
 std::wstring FirstSoundCard();
 
 } // namespace vantora

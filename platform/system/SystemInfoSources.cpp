@@ -2,17 +2,27 @@
 #include <windows.h>
 #include <cstdio>
 #include <cwchar>
+#include <algorithm>
+#include <lmaccess.h>
 #include "core/network/Adapter.h"
+#include "core/services/ServicePath.h"
 #include "core/system/MachineKind.h"
 #include "core/system/TimeZoneDates.h"
 #include "core/text/Trim.h"
 #include "platform/base/OSName.h"
 #include "platform/base/OSVersionInfo.h"
+#include "platform/base/SystemLibrary.h"
+#include "platform/files/PathRoutines.h"
+#include "platform/files/VersionResourceFile.h"
 #include "platform/network/NetworkConfiguration.h"
 #include "platform/performance/ProcessorQueries.h"
 #include "platform/performance/SystemValues.h"
+#include "platform/process/Token.h"
+#include "platform/sessions/TerminalServices.h"
 #include "platform/system/RegistryText.h"
 #include "platform/system/SystemDevices.h"
+#include "platform/system/SystemDisks.h"
+#include "platform/system/TpmInfo.h"
 #include "platform/system/WmiQuery.h"
 #include "platform/text/LocalTime.h"
 
@@ -67,12 +77,53 @@ TDateTime UnixSecondsToLocal(DWORD ASeconds) {
 }
 
 // The program registered for a client kind ("StartMenuInternet", "Mail"): the user's choice, else the
-// machine's.
-std::wstring ClientName(const wchar_t* AKind) {
+// machine's; then a blank and the file version of the program it starts when that file exists.
+std::wstring ClientText(const wchar_t* AKind) {
     const std::wstring key = std::wstring(L"SOFTWARE\\Clients\\") + AKind;
-    std::wstring name = TrimmedRegText(HKEY_CURRENT_USER, key.c_str(), nullptr);
-    if (name.empty()) name = MachineText(key.c_str(), nullptr);
-    return name;
+    HKEY root = HKEY_CURRENT_USER;
+    std::wstring name = TrimmedRegText(root, key.c_str(), nullptr);
+    if (name.empty()) {
+        root = HKEY_LOCAL_MACHINE;
+        name = MachineText(key.c_str(), nullptr);
+    }
+    if (name.empty()) return name;
+    // The client's own key may sit under the machine's list even when the user chose it.
+    const std::wstring command = key + L"\\" + name + L"\\shell\\open\\command";
+    std::wstring line = TrimmedRegText(root, command.c_str(), nullptr);
+    if (line.empty()) line = MachineText(command.c_str(), nullptr);
+    if (line.empty()) return name;
+    const std::wstring image = ResolveServiceImage(ExpandPathVariables(line, false),
+                                                   [](const std::wstring& p) { return FileExists(p); });
+    TVersionInfo version;
+    if (!FileExists(image) || !ReadVersionInfo(image, version) || version.FileVersion.empty()) return name;
+    return name + L" " + version.FileVersion;
+}
+
+// The sessions a user is signed in to; empty when the system lists none (Wine).
+std::wstring UserSessionCount() {
+    const auto sessions = CreateSystemTerminalServices()->Sessions();
+    if (!sessions) return {};
+    const auto users = std::count_if(sessions->begin(), sessions->end(),
+                                     [](const TSessionRecord& s) { return !s.Username.empty(); });
+    return users > 0 ? std::to_wstring(users) : std::wstring();
+}
+
+// The Microsoft account the user signed in with ("name@example.com"); empty for a local account, and
+// under Wine, whose account database knows no such level.
+std::wstring SignedInLiveId(const std::wstring& AUser) {
+    using TNetUserGetInfo = DWORD(WINAPI*)(LPCWSTR, LPCWSTR, DWORD, LPBYTE*);
+    using TNetApiBufferFree = DWORD(WINAPI*)(LPVOID);
+    static const auto getInfo = BindSystemFunction<TNetUserGetInfo>(L"netapi32.dll", "NetUserGetInfo");
+    static const auto freeBuffer = BindSystemFunction<TNetApiBufferFree>(L"netapi32.dll", "NetApiBufferFree");
+    if (!getInfo || !freeBuffer || AUser.empty()) return {};
+    LPBYTE buffer = nullptr;
+    if (getInfo(nullptr, AUser.c_str(), 24, &buffer) != 0 /* NERR_Success */ || !buffer) return {};
+    const auto* info = reinterpret_cast<const USER_INFO_24*>(buffer);
+    std::wstring id;
+    if (info->usri24_internet_identity && info->usri24_internet_principal_name)
+        id = Trim(info->usri24_internet_principal_name);
+    freeBuffer(buffer);
+    return id;
 }
 
 // The Task Manager the system starts: the program registered in place of taskmgr.exe, without quotes.
@@ -118,6 +169,8 @@ public:
 
     std::vector<TSIDisplayAdapter> Graphics() override { return DisplayAdapters(); }
     std::vector<TSIDisk> Disks() override { return FixedDisks(); }
+    std::vector<TSIMediaDrive> MediaDrives() override { return vantora::MediaDrives(); }
+    TSITpm Tpm() override { return ReadTpm(); }
     std::vector<TSIMonitor> Monitors() override { return DisplayMonitors(); }
     std::wstring SoundCard() override { return FirstSoundCard(); }
 
@@ -135,9 +188,7 @@ public:
         wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
         DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
         if (GetComputerNameW(name, &size)) m.Name = name;
-        wchar_t user[257] = {};
-        size = 257;
-        if (GetUserNameW(user, &size)) m.User = user;
+        m.User = CurrentUserName();
         wchar_t domain[256] = {};
         if (GetEnvironmentVariableW(L"USERDOMAIN", domain, 256) < 256) m.Domain = domain;
         m.LastBoot = TSystemValues::BootTime();
@@ -180,8 +231,9 @@ public:
         o.InternetExplorer = MachineText(L"SOFTWARE\\Microsoft\\Internet Explorer", L"svcVersion");
         if (o.InternetExplorer.empty())
             o.InternetExplorer = MachineText(L"SOFTWARE\\Microsoft\\Internet Explorer", L"Version");
-        o.DefaultBrowser = ClientName(L"StartMenuInternet");
-        o.DefaultMail = ClientName(L"Mail");
+        o.DefaultBrowser = ClientText(L"StartMenuInternet");
+        o.DefaultMail = ClientText(L"Mail");
+        o.LiveID = SignedInLiveId(CurrentUserName());
         o.DotNet = MachineText(L"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full", L"Version");
         if (const auto score =
                 RegDword(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\WinSAT",
@@ -191,12 +243,13 @@ public:
     }
 
     void UserCounts(std::wstring& ALicenses, std::wstring& AUsers) override {
-        const auto wmi = WmiQuery(L"root\\CIMV2",
-                                  L"SELECT NumberOfLicensedUsers, NumberOfUsers FROM "
-                                  L"Win32_OperatingSystem",
-                                  {L"NumberOfLicensedUsers", L"NumberOfUsers"});
-        ALicenses = FirstOf(wmi, L"NumberOfLicensedUsers");
-        AUsers = FirstOf(wmi, L"NumberOfUsers");
+        // The licence count has no other source; the user count is the terminal services' sessions with a
+        // user, which answer at once and load nothing.
+        ALicenses =
+            FirstOf(WmiQuery(L"root\\CIMV2", L"SELECT NumberOfLicensedUsers FROM Win32_OperatingSystem",
+                             {L"NumberOfLicensedUsers"}),
+                    L"NumberOfLicensedUsers");
+        AUsers = UserSessionCount();
     }
 
     TSITimeZone TimeZone() override {

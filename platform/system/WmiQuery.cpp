@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <wbemcli.h>
 #include <wrl/client.h>
+#include "platform/base/SystemLibrary.h"
 
 namespace vantora {
 
@@ -30,6 +31,10 @@ struct TWmiVariant {
 std::vector<TWmiRow> WmiQuery(const wchar_t* ANamespace, const wchar_t* AQuery,
                               const std::vector<std::wstring>& AProperties) {
     std::vector<TWmiRow> rows;
+    // Wine's instrumentation provider runs inside this process and imports the display stack: any query,
+    // even one of a namespace it lacks, loaded dxgi, wined3d and opengl32 for good (a bare program's private
+    // memory went from 2.7 to 8.9 MB), and Wine answers none of the classes the inventory asks for.
+    if (IsRunningUnderWine()) return rows;
     ComPtr<IWbemLocator> locator;
     if (FAILED(::CoCreateInstance(__uuidof(WbemLocator), nullptr, CLSCTX_INPROC_SERVER,
                                   __uuidof(IWbemLocator), reinterpret_cast<void**>(locator.GetAddressOf()))))

@@ -1,6 +1,7 @@
 #pragma once
 // One query of the management instrumentation, its rows' named properties as texts. Nothing when the
-// namespace or the class does not exist (the security centre on servers and under Wine). The calling thread
+// namespace or the class does not exist (the security centre on servers), and nothing asked under Wine
+// (its provider would load the display stack into the program). The calling thread
 // must have COM initialised (a pool task has).
 #include <map>
 #include <string>

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <dbt.h>
+#include "app/performance/CounterChartPage.h"
+#include "app/performance/PerformancePage.h"
 #include "app/system/SystemPage.h"
+#include "core/text/Utf8.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/ClipboardText.h"
 #include "tests/support/Screenshot.h"
@@ -47,6 +50,8 @@ public:
     std::uint64_t InstalledMemory() override { return 1ull << 30; }
     std::vector<TSIDisplayAdapter> Graphics() override { return {}; }
     std::vector<TSIDisk> Disks() override { return {}; }
+    std::vector<TSIMediaDrive> MediaDrives() override { return {}; }
+    TSITpm Tpm() override { return {}; }
     void NetworkAdapter(std::wstring&, std::wstring&) override {}
     std::wstring SoundCard() override { return {}; }
     std::vector<TSIMonitor> Monitors() override { return {}; }
@@ -74,7 +79,13 @@ TEST(SystemPage, ListsTheProcessorAndMemoryWineReportsAndCopiesThem) {
     std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(wfx.Args));
     TSystemPage& page = *wnd->FindPage<TSystemPage>();
     int loads = 0;
-    page.OnLoaded = [&](const TSystemInventory&) { ++loads; };
+    TSystemInventory loaded;
+    // The window's own handler (the other pages' captions) runs as well.
+    page.OnLoaded = [&, captions = page.OnLoaded](const TSystemInventory& AInventory) {
+        if (captions) captions(AInventory);
+        loaded = AInventory;
+        ++loads;
+    };
     wnd->Start();
     wnd->SelectPage(mpSys);
     ASSERT_TRUE(PumpUntil([&] { return loads == 1; }, 20000));
@@ -98,6 +109,29 @@ TEST(SystemPage, ListsTheProcessorAndMemoryWineReportsAndCopiesThem) {
     ASSERT_NE(memory, nullptr);
     EXPECT_GT(std::wcstoull(memory->Value.c_str(), nullptr, 10), 0ull) << memory->Value;
     EXPECT_NE(memory->Value.find(L" MB"), std::wstring::npos) << memory->Value;
+    // What Wine lacks is left out or empty, never an error: no TPM, no Microsoft account, and no disk
+    // health (SMART is access denied there).
+    EXPECT_TRUE(loaded.Tpm.Version.empty());
+    EXPECT_EQ(SystemRow(page, L"LiveID"), nullptr);
+    for (const TSIRow& r : page.Rows()) {
+        EXPECT_EQ(r.Name.find(L"Trusted Platform Module"), std::wstring::npos);
+        EXPECT_FALSE(r.Level == 2 && (r.Name == L"Temperature" || r.Name == L"Power-on Hours")) << r.Name;
+    }
+    for (const std::wstring& error : loaded.Errors)
+        ADD_FAILURE() << "source failed: " << Utf8FromWide(error);
+
+    // The captions the inventory feeds: the CPU chart's title, the memory panel and the GPU page.
+    const TPerformancePage& performance = *wnd->FindPage<TPerformancePage>();
+    EXPECT_EQ(performance.lCPUChart.Caption(), cpu->Value);
+    const std::wstring composition = MemoryCompositionCaption(loaded.Smbios);
+    EXPECT_EQ(performance.lMemChart.Caption(), composition.empty() ? L"Memory Utilization" : composition);
+    const TGPUPage& gpu = *wnd->FindPage<TGPUPage>();
+    std::wstring adapters;
+    for (const TSIRow& r : page.Rows())
+        if (r.Name == L"Graphics") adapters += (adapters.empty() ? L"" : L"\r\n") + r.Value;
+    EXPECT_EQ(gpu.lGPUName.Caption(), adapters);
+    EXPECT_EQ(gpu.lGPUName.Visible(), !adapters.empty());
+
     // Every group is in the tree, expanded, with the page's rows in order.
     ASSERT_EQ(static_cast<std::size_t>(page.SITree.Nodes().Count()), page.Rows().size());
     EXPECT_EQ(page.SITree.Nodes().Children(kNoNode).size(), 7u);

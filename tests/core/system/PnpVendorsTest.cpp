@@ -39,7 +39,10 @@ TEST(PnpVendors, AnEmptyListLoadsAndADamagedStreamDoesNot) {
     EXPECT_EQ(vendors.Count(), 0u);
 
     std::vector<std::uint8_t> cut = Packed("AAA=Alpha\nBBB=Beta\n");
-    cut.resize(cut.size() - 6);
+    ASSERT_GT(cut.size(), 6u);
+    // Erased rather than resized: GCC's object-size check misreads a shrinking resize in some compile
+    // batches.
+    cut.erase(cut.end() - 6, cut.end());
     vendors.Parse("AAA=Alpha");
     EXPECT_FALSE(vendors.Load(cut));
     EXPECT_EQ(vendors.Count(), 0u);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -56,19 +57,27 @@ TEST(SystemInfoRows, ComponentTexts) {
                   .Temperature = 35,
                   .PowerOnHours = 1200},
                  {.Model = L"Stick", .Bus = L"USB", .SizeBytes = 16ull << 30, .UsbMajor = 3, .UsbMinor = 1}};
+    inv.MediaDrives = {{L"DVD", L"HL-DT-ST DVDRAM GH24NSD1"}, {L"Tape", L"HP Ultrium 6"}};
     inv.NetworkAdapter = L"Ethernet";
     inv.NetworkAddress = L"192.168.1.2";
     const auto rows = SystemInfoRows(inv, {}, InvariantLocale());
     EXPECT_EQ(FindRow(rows, L"CPU")->Value, L"1 x Fast CPU - 3000 MHz (8 cores, 16 threads)");
     EXPECT_EQ(FindRow(rows, L"Instructions", 2)->Value, L"SSE2, AVX");
     EXPECT_EQ(FindRow(rows, L"Memory")->Value, L"16384 MB DDR4 DIMM 3200 MHz (2 of 4 slots)");
+    // The Performance page's memory caption tells the same modules without the total.
+    EXPECT_EQ(MemoryCompositionCaption(inv.Smbios),
+              L"Memory Composition - DDR4 DIMM 3200 MHz (2 of 4 slots)");
     inv.Smbios.MemoryDevices[0].SpeedMHz = 0;
     EXPECT_EQ(MemoryText(inv.Smbios, 0), L"16384 MB DDR4 DIMM (2 of 4 slots)");
+    EXPECT_EQ(MemoryCompositionCaption(inv.Smbios), L"Memory Composition - DDR4 DIMM (2 of 4 slots)");
+    EXPECT_EQ(MemoryCompositionCaption({}), L"");
 
     std::vector<std::wstring> graphics;
     for (const TSIRow& r : rows)
         if (r.Name == L"Graphics") graphics.push_back(r.Value);
     EXPECT_EQ(graphics, (std::vector<std::wstring>{L"GPU A", L"GPU B - 4096 MB"}));
+    EXPECT_EQ(GraphicsCaption(inv.Graphics), L"GPU A\r\nGPU B - 4096 MB");
+    EXPECT_EQ(GraphicsCaption({}), L"");
     EXPECT_EQ(FindRow(rows, L"HDD SSD")->Value, L"Disk 1 - 512 GB (S1)");
     EXPECT_EQ(FindRow(rows, L"HDD USB 3.1")->Value, L"Stick - 16 GB");
     // Children follow their disk; a disk without temperature data has no "Temperature" row.
@@ -76,6 +85,31 @@ TEST(SystemInfoRows, ComponentTexts) {
     EXPECT_EQ(children, (std::vector<std::wstring>{L"Instructions", L"Temperature", L"Power-on Hours"}));
     EXPECT_EQ(FindRow(rows, L"Temperature", 2)->Value, L"35\u00B0C");
     EXPECT_EQ(FindRow(rows, L"Network Adapter")->Value, L"Ethernet - 192.168.1.2");
+    // The drives follow the disks, before the network adapter.
+    std::vector<std::wstring> items = Names(rows, 1);
+    const auto stick = std::find(items.begin(), items.end(), L"HDD USB 3.1");
+    ASSERT_NE(stick, items.end());
+    EXPECT_EQ(std::vector<std::wstring>(stick + 1, stick + 4),
+              (std::vector<std::wstring>{L"DVD", L"Tape", L"Network Adapter"}));
+    EXPECT_EQ(FindRow(rows, L"DVD")->Value, L"HL-DT-ST DVDRAM GH24NSD1");
+}
+
+TEST(SystemInfoRows, TrustedPlatformModuleItem) {
+    TSystemInventory inv;
+    EXPECT_EQ(FindRow(SystemInfoRows(inv, {}, InvariantLocale()), L"Trusted Platform Module "), nullptr);
+    inv.Tpm = {.Version = L"2.0", .Manufacturer = L"IFX", .Model = L"SLB9670", .Firmware = L"7.85"};
+    auto rows = SystemInfoRows(inv, {}, InvariantLocale());
+    ASSERT_NE(FindRow(rows, L"Trusted Platform Module 2.0"), nullptr);
+    EXPECT_EQ(FindRow(rows, L"Trusted Platform Module 2.0")->Value, L"IFX SLB9670 7.85");
+    // Right after the firmware's items, before "SMBIOS".
+    const std::vector<std::wstring> items = Names(rows, 1);
+    const auto tpm = std::find(items.begin(), items.end(), L"Trusted Platform Module 2.0");
+    EXPECT_EQ(*(tpm - 1), L"BIOS");
+    EXPECT_EQ(*(tpm + 1), L"SMBIOS");
+    // A TPM 1.2 tells only its maker.
+    inv.Tpm = {.Version = L"1.2", .Manufacturer = L"STM"};
+    rows = SystemInfoRows(inv, {}, InvariantLocale());
+    EXPECT_EQ(FindRow(rows, L"Trusted Platform Module 1.2")->Value, L"STM");
 }
 
 TEST(SystemInfoRows, MonitorTexts) {
@@ -182,6 +216,8 @@ public:
     std::uint64_t InstalledMemory() override { return 1; }
     std::vector<TSIDisplayAdapter> Graphics() override { throw std::runtime_error("no adapters"); }
     std::vector<TSIDisk> Disks() override { return {{.Model = L"D"}}; }
+    std::vector<TSIMediaDrive> MediaDrives() override { return {{L"DVD", L"Optical"}}; }
+    TSITpm Tpm() override { throw std::runtime_error("no TPM"); }
     void NetworkAdapter(std::wstring&, std::wstring&) override { throw 42; }
     std::wstring SoundCard() override { return L"S"; }
     std::vector<TSIMonitor> Monitors() override { return {{}}; }
@@ -202,7 +238,9 @@ TEST(SystemInfoRows, AFailingSourceLeavesItsPartEmptyAndThePassGoesOn) {
     EXPECT_EQ(inv.SoundCard, L"S");
     EXPECT_EQ(inv.Machine.Name, L"PC");
     EXPECT_EQ(inv.UserAccountControl, true);
-    EXPECT_EQ(inv.Errors, (std::vector<std::wstring>{L"Graphics: no adapters", L"Network: unknown error"}));
+    EXPECT_EQ(inv.MediaDrives.size(), 1u);
+    EXPECT_EQ(inv.Errors, (std::vector<std::wstring>{L"Graphics: no adapters", L"TPM: no TPM",
+                                                     L"Network: unknown error"}));
     EXPECT_EQ(inv.Security.size(), 1u);
     EXPECT_EQ(inv.OS.Users, L"1");
 
@@ -211,6 +249,8 @@ TEST(SystemInfoRows, AFailingSourceLeavesItsPartEmptyAndThePassGoesOn) {
     EXPECT_EQ(quick.Scope, TInventoryScope::Quick);
     EXPECT_TRUE(quick.Security.empty());
     EXPECT_TRUE(quick.OS.Users.empty());
+    EXPECT_EQ(quick.Errors, (std::vector<std::wstring>{L"Graphics: no adapters", L"Network: unknown error"}))
+        << "the TPM is not asked";
     EXPECT_EQ(quick.Disks.size(), 1u);
     EXPECT_EQ(quick.UserAccountControl, true);
 
