@@ -74,7 +74,9 @@ void TAreaChart::SetValue(std::size_t ASeries, std::size_t AIndex, double AValue
 }
 
 void TAreaChart::SetLast(std::size_t ASeries, double AValue) {
-    FData.Values(ASeries).Last() = AValue;
+    double& last = FData.Values(ASeries).Last();
+    if (last == AValue) return;
+    last = AValue;
     Changed();
 }
 
@@ -83,8 +85,11 @@ void TAreaChart::SetLastLabel(std::size_t ASeries, std::wstring_view AText) {
 }
 
 void TAreaChart::Shift() {
+    // A flat history (a steady memory load, an idle processor) rolls on without changing a pixel: no
+    // repaint, which costs a paint of the whole plot and its blit. Any other history shifts its line.
+    const bool same = FData.DrawnFlat();
     FData.Shift();
-    Changed();
+    if (!same) Changed();
 }
 
 void TAreaChart::Reset() {

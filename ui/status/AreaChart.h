@@ -56,7 +56,8 @@ public:
         return FData.Label(ASeries, AIndex);
     }
     void SetLastLabel(std::size_t ASeries, std::wstring_view AText);
-    // Every series one point on: the newest value then occupies the last two points.
+    // Every series one point on: the newest value then occupies the last two points. Neither this nor
+    // SetLast repaints when the drawn pixels stay the same (the value already there; a flat history).
     void Shift();
     // Every point 0 and every label empty.
     void Reset();
