@@ -5,7 +5,6 @@
 #include "core/text/Trim.h"
 #include "ui/paint/ControlLook.h"
 #include "ui/window/Form.h"
-#include "ui/window/HintWindow.h"
 #include "ui/paint/PaintBuffer.h"
 #include "ui/paint/Theme.h"
 
@@ -313,32 +312,15 @@ void TAreaChart::DrawTitles(const RECT& AClient, const RECT& APlot) {
 void TAreaChart::Hover(POINT APoint) {
     if (FInHover) return; // showing the hint can bring a move message of its own
     FInHover = true;
-    if (!FTracking) {
-        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, FHandle, 0};
-        FTracking = TrackMouseEvent(&tme);
-    }
+    FHover.Moved(FHandle);
     const std::size_t index = PointAt(APoint.x);
     if (OnHover) OnHover(index);
     if (HintWindow && OnHintText) {
-        const std::wstring text{Trim(OnHintText(index))};
-        if (text.empty()) {
-            if (FHintShown) HintWindow->HideHint();
-            FHintShown = false;
-        } else {
-            const RECT plot = PlotRect();
-            POINT at{plot.left + Scale(8), plot.top + Scale(8)};
-            ClientToScreen(FHandle, &at);
-            HintWindow->ActivateHint(text, at);
-            FHintShown = true;
-        }
+        const RECT plot = PlotRect();
+        FHover.Show(HintWindow, FHandle, std::wstring{Trim(OnHintText(index))},
+                    {plot.left + Scale(8), plot.top + Scale(8)});
     }
     FInHover = false;
-}
-
-void TAreaChart::LeaveHover() {
-    FTracking = false;
-    if (FHintShown && HintWindow) HintWindow->HideHint();
-    FHintShown = false;
 }
 
 LRESULT TAreaChart::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
@@ -349,14 +331,14 @@ LRESULT TAreaChart::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         Hover({GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)});
         return 0;
     case WM_MOUSELEAVE:
-        LeaveHover();
+        FHover.Left(HintWindow);
         return 0;
     case WM_SETFONT:
         FUprightFont.Reset(); // made again from the new form font
         Changed();
         return 0;
     case WM_DESTROY:
-        LeaveHover();
+        FHover.Left(HintWindow);
         break;
     }
     return TWindow::WndProc(AMsg, AWParam, ALParam);

@@ -9,6 +9,7 @@
 #include "core/controls/AreaChartData.h"
 #include "platform/base/UniqueHandle.h"
 #include "ui/paint/PaintBuffer.h"
+#include "ui/status/ChartHover.h"
 #include "ui/window/Window.h"
 
 namespace vantora {
@@ -105,7 +106,6 @@ private:
     void DrawTitles(const RECT& AClient, const RECT& APlot);
     HFONT TitleFont(bool AUpright) const;
     void Hover(POINT APoint);
-    void LeaveHover();
 
     TAreaChartData FData;
     std::vector<std::wstring> FTitles;
@@ -114,7 +114,8 @@ private:
     bool FLeftTitleVisible = false, FBottomTitleVisible = false;
     int FUpdating = 0;
     bool FDirty = false;
-    bool FTracking = false, FInHover = false, FHintShown = false;
+    bool FInHover = false;
+    TChartHover FHover;
 
     // The back buffer, whose pixels the areas are blended into directly.
     TDibSection FBuffer;
