@@ -28,13 +28,6 @@ void ShowText(TLabel& ALabel, const std::wstring& AText) {
     ShowCaption(ALabel, AText.c_str());
 }
 
-// The memory load in percent from the physical figures of the tick (what the memory status reports as its
-// load), without asking the system again: each memory status is a read of the server's figures under Wine.
-int MemoryLoadOf(const TSystemPerformance& APerformance) {
-    return UsedPercent(static_cast<double>(APerformance.PhysicalAvailable),
-                       static_cast<double>(APerformance.PhysicalTotal));
-}
-
 void ShowPercentGauge(TGaugeEx& AGauge, const wchar_t* AName, double AValue) {
     wchar_t text[64];
     std::swprintf(text, 64, L"%ls: %1.2f%%", AName, AValue);
