@@ -187,8 +187,8 @@ TPerformancePage::TPerformancePage(Twnd_kq_Main& AMain)
     AMain.RegisterComponent(*pmPCFileDesc, {L"Checked"});
     BuildCPUMonitors(AMain.FCPUCount);
     FTemperature = std::make_unique<TDiskTemperatureReader>(CreateSmartTemperatureSource());
+    FDiskSpace = std::make_unique<TDiskSpaceReader>();
     DiskTempTimer.OnTimer = [this] { DiskTempTimerTick(); };
-    DiskTempTimer.SetEnabled(true);
     FillDiskCombo();
     Hidden();
 }
@@ -455,6 +455,9 @@ void TPerformancePage::RefreshPCListIfStale() {
 
 void TPerformancePage::Shown() {
     FShown = true;
+    // The temperature shows on this page only: its timer runs while the page shows.
+    DiskTempTimer.SetEnabled(true);
+    if (!FWatchedRoot.empty()) FDiskSpace->Request(FWatchedRoot);
     RefreshPCListIfStale();
     acPMCPerf->SetVisible(true);
     for (TMenuItem* item : {miPCSeparator, pmPCFileDesc, pmPCProcName})
@@ -463,6 +466,7 @@ void TPerformancePage::Shown() {
 
 void TPerformancePage::Hidden() {
     FShown = false;
+    DiskTempTimer.SetEnabled(false);
     acPMCPerf->SetVisible(false);
     for (TMenuItem* item : {miPCSeparator, pmPCFileDesc, pmPCProcName})
         item->SetVisible(false);

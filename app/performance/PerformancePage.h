@@ -15,6 +15,7 @@
 #include "app/main/MainPage.h"
 #include "app/performance/CPUGridView.h"
 #include "app/performance/MemoryBar.h"
+#include "engine/DiskSpaceReader.h"
 #include "engine/DiskTemperatureReader.h"
 #include "core/performance/CPURecord.h"
 #include "core/performance/MemoryComposition.h"
@@ -74,6 +75,9 @@ public:
     void SetTemperatureSource(std::shared_ptr<IDiskTemperatureSource> ASource);
     // A read of the disk temperature is running.
     bool TemperatureReading() const { return FTemperature->Busy(); }
+    // Where the watched disk's size and free space are read from, off the UI thread (the system, or a
+    // test's).
+    void SetDiskSpaceSource(TDiskSpaceReader::TSource ASource);
 
     // "Process memory cleanup" of this page: the process list's command.
     std::function<void()> OnMemoryCleanup;
@@ -178,6 +182,7 @@ private:
     std::vector<TCPURecord> FCPURecords;
     std::wstring FCurrentUser;
     std::unique_ptr<TDiskTemperatureReader> FTemperature;
+    std::unique_ptr<TDiskSpaceReader> FDiskSpace;
     // The system figures of the last process-monitor tick.
     TSystemPerformance FPerformance;
     // The watched disk ("C:") and its root ("C:\\").
