@@ -88,8 +88,8 @@ void TPerformancePage::UpdateWatchedDisk() {
         FillDiskCombo();
         return;
     }
-    ShowSizeCaption(lDiskTotal, L"Total: ", static_cast<double>(space->Total));
-    ShowSizeCaption(lDiskAvailable, L"Available: ", static_cast<double>(space->Free));
+    FCaptions.ShowSize(lDiskTotal, L"Total: ", static_cast<double>(space->Total));
+    FCaptions.ShowSize(lDiskAvailable, L"Available: ", static_cast<double>(space->Free));
     DiskWheel.SetPosition(UsedPercent(static_cast<double>(space->Free), static_cast<double>(space->Total)));
 }
 
@@ -113,7 +113,7 @@ void TPerformancePage::DiskTempTimerTick() {
     FSilentTicks = t ? 0 : FSilentTicks + 1;
     wchar_t text[48] = {};
     if (t) std::swprintf(text, 48, L"Temperature: %d\u00B0C", t);
-    ShowCaption(lDiskTemp, text);
+    FCaptions.Show(lDiskTemp, text);
 }
 
 } // namespace vantora

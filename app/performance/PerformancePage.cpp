@@ -233,7 +233,7 @@ void TPerformancePage::CreateInfo() {
     cbDisk.OnChange = [this] {
         WatchedDiskChanged();
         StoreWatchedDisk();
-        lDiskTemp.SetCaption(L"");
+        FCaptions.Show(lDiskTemp, L"");
     };
     cbPFCC.OnChange = [this] { StoreWatchedDisk(); };
 }

@@ -15,6 +15,7 @@
 #include "app/main/MainPage.h"
 #include "app/performance/CPUGridView.h"
 #include "app/performance/MemoryBar.h"
+#include "app/performance/SameCaption.h"
 #include "engine/DiskSpaceReader.h"
 #include "engine/DiskTemperatureReader.h"
 #include "core/performance/CPURecord.h"
@@ -173,6 +174,8 @@ private:
     void ExplainOnClick(TGaugeEx& AGauge, const wchar_t* AText);
 
     THintWindow FHint;
+    // The texts of the labels set on every tick.
+    TShownCaptions FCaptions;
     // Copies of the busiest processes' records, in rank order; the list's nodes hold their ranks.
     std::vector<TProcessRecord> FPCL;
     // The busiest processes' indexes and the CPU chart's newest point of the tick, reused.

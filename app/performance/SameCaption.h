@@ -2,7 +2,10 @@
 // Whether a label already shows a text, read into a buffer on the stack: the pages set a caption only when
 // its text changed, and checking must not cost an allocation per figure and tick. The captions of the
 // figures shown on every tick are built on the stack as well.
+#include <algorithm>
 #include <cwchar>
+#include <string>
+#include <vector>
 #include "core/text/Format.h"
 #include "platform/text/UserLocale.h"
 #include "ui/controls/StdControls.h"
@@ -23,15 +26,51 @@ inline void ShowCaption(TLabel& ALabel, const wchar_t* AText) {
     if (ALabel.Handle() && !SameCaption(ALabel, AText)) SetWindowTextW(ALabel.Handle(), AText);
 }
 
-// APrefix followed by a byte count as FormatSize writes it in the user's locale ("Total: 12.50 GB"), built
-// on the stack.
-inline void ShowSizeCaption(TLabel& ALabel, const wchar_t* APrefix, double ABytes) {
-    wchar_t text[96];
+// Writes APrefix followed by a byte count as FormatSize writes it in the user's locale ("Total: 12.50 GB")
+// into AText of 96 characters.
+inline void SizeCaptionTo(wchar_t (&AText)[96], const wchar_t* APrefix, double ABytes) {
     std::size_t n = 0;
     for (; APrefix[n] && n < 48; ++n)
-        text[n] = APrefix[n];
-    FormatSizeTo(text + n, 96 - n, ABytes, UserLocale());
+        AText[n] = APrefix[n];
+    FormatSizeTo(AText + n, 96 - n, ABytes, UserLocale());
+}
+
+// The size caption built on the stack.
+inline void ShowSizeCaption(TLabel& ALabel, const wchar_t* APrefix, double ABytes) {
+    wchar_t text[96];
+    SizeCaptionTo(text, APrefix, ABytes);
     ShowCaption(ALabel, text);
 }
+
+// The texts a page's labels show, kept in the process for the figures set on every tick: reading a label's
+// text back is a round trip to the server under Wine (measured: about 40 us of CPU and 130 us of wall time
+// each, for some twenty labels a tick), so the new text is compared with the copy here. A label's text is
+// read once, the first time it is shown here; from then on every caption of that label goes through here.
+class TShownCaptions {
+public:
+    void Show(TLabel& ALabel, const wchar_t* AText) {
+        if (!ALabel.Handle()) return;
+        auto shown = std::find_if(FShown.begin(), FShown.end(),
+                                  [&](const TShown& AShown) { return AShown.Label == &ALabel; });
+        if (shown == FShown.end()) shown = FShown.insert(FShown.end(), {&ALabel, ALabel.Caption()});
+        if (shown->Text == AText) return;
+        SetWindowTextW(ALabel.Handle(), AText);
+        // Assigned over the last text: no allocation unless the text is longer than any before.
+        shown->Text.assign(AText);
+    }
+    void Show(TLabel& ALabel, const std::wstring& AText) { Show(ALabel, AText.c_str()); }
+    void ShowSize(TLabel& ALabel, const wchar_t* APrefix, double ABytes) {
+        wchar_t text[96];
+        SizeCaptionTo(text, APrefix, ABytes);
+        Show(ALabel, text);
+    }
+
+private:
+    struct TShown {
+        const TLabel* Label;
+        std::wstring Text;
+    };
+    std::vector<TShown> FShown;
+};
 
 } // namespace vantora

@@ -466,7 +466,8 @@ TEST(PerformancePages, ADriveWithoutATemperatureIsAskedRarelyAndOneWithATemperat
         for (int tick = 0; tick < 40; ++tick) {
             page.DiskTempTimerTick();
             // Each read runs on a thread of its own: the next tick sees its answer.
-            ASSERT_TRUE(PumpUntil([&] { return !page.TemperatureReading(); }));
+            ASSERT_TRUE(PumpUntil([&] { return !page.TemperatureReading(); }))
+                << "tick " << tick << " reads " << source->Reads.load() << " answer " << answer;
         }
         if (answer) {
             EXPECT_GE(source->Reads.load(), 39);
