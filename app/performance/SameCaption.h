@@ -1,7 +1,7 @@
 #pragma once
-// Whether a label already shows a text, read into a buffer on the stack: the pages set a caption only when
-// its text changed, and checking must not cost an allocation per figure and tick. The captions of the
-// figures shown on every tick are built on the stack as well.
+// The captions of the figures the performance pages show on every tick, set only when their text changed
+// and built on the stack, so that checking costs no allocation per figure and tick: the counter pages read
+// the shown text back into a buffer on the stack, the Performance page keeps copies of its labels' texts.
 #include <algorithm>
 #include <cwchar>
 #include <string>
@@ -20,12 +20,6 @@ inline bool SameCaption(const TLabel& ALabel, const wchar_t* AText) {
     return got == static_cast<int>(length) && std::wmemcmp(shown, AText, length) == 0;
 }
 
-// Sets a label's caption only when the text changed: no repaint for a steady figure, and no allocation for
-// any (the window text is set straight from the buffer, not through a string).
-inline void ShowCaption(TLabel& ALabel, const wchar_t* AText) {
-    if (ALabel.Handle() && !SameCaption(ALabel, AText)) SetWindowTextW(ALabel.Handle(), AText);
-}
-
 // Writes APrefix followed by a byte count as FormatSize writes it in the user's locale ("Total: 12.50 GB")
 // into AText of 96 characters.
 inline void SizeCaptionTo(wchar_t (&AText)[96], const wchar_t* APrefix, double ABytes) {
@@ -33,13 +27,6 @@ inline void SizeCaptionTo(wchar_t (&AText)[96], const wchar_t* APrefix, double A
     for (; APrefix[n] && n < 48; ++n)
         AText[n] = APrefix[n];
     FormatSizeTo(AText + n, 96 - n, ABytes, UserLocale());
-}
-
-// The size caption built on the stack.
-inline void ShowSizeCaption(TLabel& ALabel, const wchar_t* APrefix, double ABytes) {
-    wchar_t text[96];
-    SizeCaptionTo(text, APrefix, ABytes);
-    ShowCaption(ALabel, text);
 }
 
 // The texts a page's labels show, kept in the process for the figures set on every tick: reading a label's
