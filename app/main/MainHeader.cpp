@@ -5,6 +5,7 @@
 #include "Version.h"
 #include "app/main/MainWindow.h"
 #include "app/journals/JournalWindows.h"
+#include "core/performance/PerformanceFigures.h"
 #include "core/system/SystemInfoRows.h"
 #include "core/text/FormatDuration.h"
 #include "platform/base/OSName.h"
@@ -106,7 +107,7 @@ void Twnd_kq_Main::UpdateHeader(TSysProcMonThread& AMonitor) {
     CPUGauge.SetText(text);
     CPUGauge.SetProgress(std::lround(cpu));
     MemGauge.SetText(L"Mem: ");
-    MemGauge.SetProgress(TSystemValues::MemoryLoad());
+    MemGauge.SetProgress(MemoryLoadOf(AMonitor.GetSystemPerformance()));
     if (AMonitor.GetACPower()) {
         PowerGauge.SetText(L"AC Power");
         PowerGauge.SetProgress(0);

@@ -6,7 +6,6 @@
 #include "ui/paint/ControlLook.h"
 #include "ui/paint/Theme.h"
 #include "ui/window/Form.h"
-#include "ui/window/HintWindow.h"
 
 namespace vantora {
 
@@ -211,32 +210,21 @@ void TCPUGridView::ApplyTheme() {
 }
 
 void TCPUGridView::Hover(POINT APoint) {
-    if (!FTracking) {
-        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, FHandle, 0};
-        FTracking = TrackMouseEvent(&tme);
-    }
+    FHover.Moved(FHandle);
     if (!FHintWin) return;
     const TRectI client = ClientRect();
     const std::int64_t index = CPUGridCellAt(FShape, static_cast<std::uint32_t>(FHistory.Count()),
                                              client.Width(), client.Height(), APoint.x, APoint.y);
     const TCellParts parts = index >= 0 ? PartsOf(static_cast<std::size_t>(index)) : TCellParts{};
+    // Below a cell's chart (its gauge) or between cells: no hint.
     if (index < 0 || APoint.y >= parts.Gauge.top) {
-        if (FHintShown) FHintWin->HideHint();
-        FHintShown = false;
+        FHover.Hide(FHintWin);
         return;
     }
     const std::size_t point = ChartPointAt(APoint.x - parts.Plot.left, parts.Plot.right - parts.Plot.left,
                                            FHistory.Chart(static_cast<std::size_t>(index)).Points());
-    POINT at{parts.Plot.left + Scale(8), parts.Plot.top + Scale(8)};
-    ClientToScreen(FHandle, &at);
-    FHintWin->ActivateHint(HintText(static_cast<std::size_t>(index), point), at);
-    FHintShown = true;
-}
-
-void TCPUGridView::LeaveHover() {
-    FTracking = false;
-    if (FHintShown && FHintWin) FHintWin->HideHint();
-    FHintShown = false;
+    FHover.Show(FHintWin, FHandle, HintText(static_cast<std::size_t>(index), point),
+                {parts.Plot.left + Scale(8), parts.Plot.top + Scale(8)});
 }
 
 LRESULT TCPUGridView::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
@@ -247,13 +235,13 @@ LRESULT TCPUGridView::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         Hover({GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)});
         return 0;
     case WM_MOUSELEAVE:
-        LeaveHover();
+        FHover.Left(FHintWin);
         return 0;
     case WM_SETFONT:
         InvalidateRect(FHandle, nullptr, FALSE);
         return 0;
     case WM_DESTROY:
-        LeaveHover();
+        FHover.Left(FHintWin);
         break;
     }
     return TWindow::WndProc(AMsg, AWParam, ALParam);

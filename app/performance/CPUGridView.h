@@ -12,6 +12,7 @@
 #include "core/performance/CPURecord.h"
 #include "ui/paint/PaintBuffer.h"
 #include "ui/status/AreaChart.h"
+#include "ui/status/ChartHover.h"
 #include "ui/window/Window.h"
 
 namespace vantora {
@@ -56,12 +57,11 @@ private:
     // The gauge's bar within its strip.
     RECT BarOf(std::size_t AIndex, const RECT& AGauge) const;
     void Hover(POINT APoint);
-    void LeaveHover();
 
     TCPUGridHistory FHistory;
     TCPUGridShape FShape;
     THintWindow* FHintWin = nullptr;
-    bool FTracking = false, FHintShown = false;
+    TChartHover FHover;
     // The whole grid's pixels, kept between paints: a paint redraws only the cells it has to.
     TDibSection FBuffer;
     TAreaPlotScratch FScratch;

@@ -52,6 +52,8 @@ void TPerformancePage::WatchedDiskChanged() {
     FWatchedRoot = FWatchedDrive;
     if (!FWatchedRoot.empty()) FWatchedRoot += L'\\';
     FSilentTicks = 0;
+    // The new disk's figures are asked at once, for the next tick; a hidden page asks nothing.
+    if (FShown && !FWatchedRoot.empty()) FDiskSpace->Request(FWatchedRoot);
 }
 
 void TPerformancePage::DevicesChanged() {
@@ -73,23 +75,26 @@ void TPerformancePage::StoreWatchedDisk() {
 }
 
 void TPerformancePage::UpdateWatchedDisk() {
-    // Total and free space in one call (each is a round trip to the server under Wine, about 1.7 ms), from
-    // the root kept since the combo last changed.
-    ULARGE_INTEGER free{}, total{};
-    const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    const bool known = !FWatchedRoot.empty() &&
-                       GetDiskFreeSpaceExW(FWatchedRoot.c_str(), nullptr, &total, &free) &&
-                       total.QuadPart > 0;
-    SetErrorMode(oldMode);
+    if (FWatchedRoot.empty()) return;
+    // The answer to the request of the last tick, asked on the reader's thread: a call for the disk's space
+    // is a round trip to the server under Wine (about 1.7 ms), which a tick does not wait for. Free space
+    // changes slowly; the figures are one tick old at most.
+    const std::optional<TDiskSpace> space = FDiskSpace->Answer(FWatchedRoot);
+    FDiskSpace->Request(FWatchedRoot);
+    if (!space) return;
     // A disk without a size (removed, or no media) is never divided by: the combo is filled again.
-    if (!known) {
+    if (space->Total <= 0) {
+        FDiskSpace->Forget();
         FillDiskCombo();
         return;
     }
-    ShowSizeCaption(lDiskTotal, L"Total: ", static_cast<double>(total.QuadPart));
-    ShowSizeCaption(lDiskAvailable, L"Available: ", static_cast<double>(free.QuadPart));
-    DiskWheel.SetPosition(
-        UsedPercent(static_cast<double>(free.QuadPart), static_cast<double>(total.QuadPart)));
+    FCaptions.ShowSize(lDiskTotal, L"Total: ", static_cast<double>(space->Total));
+    FCaptions.ShowSize(lDiskAvailable, L"Available: ", static_cast<double>(space->Free));
+    DiskWheel.SetPosition(UsedPercent(static_cast<double>(space->Free), static_cast<double>(space->Total)));
+}
+
+void TPerformancePage::SetDiskSpaceSource(TDiskSpaceReader::TSource ASource) {
+    FDiskSpace = std::make_unique<TDiskSpaceReader>(std::move(ASource));
 }
 
 void TPerformancePage::SetTemperatureSource(std::shared_ptr<IDiskTemperatureSource> ASource) {
@@ -108,7 +113,7 @@ void TPerformancePage::DiskTempTimerTick() {
     FSilentTicks = t ? 0 : FSilentTicks + 1;
     wchar_t text[48] = {};
     if (t) std::swprintf(text, 48, L"Temperature: %d\u00B0C", t);
-    ShowCaption(lDiskTemp, text);
+    FCaptions.Show(lDiskTemp, text);
 }
 
 } // namespace vantora

@@ -188,8 +188,8 @@ TPerformancePage::TPerformancePage(Twnd_kq_Main& AMain)
     AMain.RegisterComponent(*pmPCFileDesc, {L"Checked"});
     BuildCPUMonitors(AMain.FCPUCount);
     FTemperature = std::make_unique<TDiskTemperatureReader>(CreateSmartTemperatureSource());
+    FDiskSpace = std::make_unique<TDiskSpaceReader>();
     DiskTempTimer.OnTimer = [this] { DiskTempTimerTick(); };
-    DiskTempTimer.SetEnabled(true);
     FillDiskCombo();
     Hidden();
 }
@@ -234,7 +234,7 @@ void TPerformancePage::CreateInfo() {
     cbDisk.OnChange = [this] {
         WatchedDiskChanged();
         StoreWatchedDisk();
-        lDiskTemp.SetCaption(L"");
+        FCaptions.Show(lDiskTemp, L"");
     };
     cbPFCC.OnChange = [this] { StoreWatchedDisk(); };
 }
@@ -456,6 +456,9 @@ void TPerformancePage::RefreshPCListIfStale() {
 
 void TPerformancePage::Shown() {
     FShown = true;
+    // The temperature shows on this page only: its timer runs while the page shows.
+    DiskTempTimer.SetEnabled(true);
+    if (!FWatchedRoot.empty()) FDiskSpace->Request(FWatchedRoot);
     RefreshPCListIfStale();
     acPMCPerf->SetVisible(true);
     for (TMenuItem* item : {miPCSeparator, pmPCFileDesc, pmPCProcName})
@@ -464,6 +467,7 @@ void TPerformancePage::Shown() {
 
 void TPerformancePage::Hidden() {
     FShown = false;
+    DiskTempTimer.SetEnabled(false);
     acPMCPerf->SetVisible(false);
     for (TMenuItem* item : {miPCSeparator, pmPCFileDesc, pmPCProcName})
         item->SetVisible(false);

@@ -15,6 +15,8 @@
 #include "app/main/MainPage.h"
 #include "app/performance/CPUGridView.h"
 #include "app/performance/MemoryBar.h"
+#include "app/performance/SameCaption.h"
+#include "engine/DiskSpaceReader.h"
 #include "engine/DiskTemperatureReader.h"
 #include "core/performance/CPURecord.h"
 #include "core/performance/MemoryComposition.h"
@@ -74,6 +76,9 @@ public:
     void SetTemperatureSource(std::shared_ptr<IDiskTemperatureSource> ASource);
     // A read of the disk temperature is running.
     bool TemperatureReading() const { return FTemperature->Busy(); }
+    // Where the watched disk's size and free space are read from, off the UI thread (the system, or a
+    // test's).
+    void SetDiskSpaceSource(TDiskSpaceReader::TSource ASource);
 
     // Captions from the machine's inventory, after each load of the System page: the processor line as the
     // CPU chart's title and the memory panel's "Memory Composition - ..." line (empty: "Memory Utilization").
@@ -175,6 +180,8 @@ private:
     void ExplainOnClick(TGaugeEx& AGauge, const wchar_t* AText);
 
     THintWindow FHint;
+    // The texts of the labels set on every tick.
+    TShownCaptions FCaptions;
     // Copies of the busiest processes' records, in rank order; the list's nodes hold their ranks.
     std::vector<TProcessRecord> FPCL;
     // The busiest processes' indexes and the CPU chart's newest point of the tick, reused.
@@ -184,6 +191,7 @@ private:
     std::vector<TCPURecord> FCPURecords;
     std::wstring FCurrentUser;
     std::unique_ptr<TDiskTemperatureReader> FTemperature;
+    std::unique_ptr<TDiskSpaceReader> FDiskSpace;
     // The system figures of the last process-monitor tick.
     TSystemPerformance FPerformance;
     // The watched disk ("C:") and its root ("C:\\").

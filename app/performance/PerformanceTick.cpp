@@ -20,21 +20,6 @@ namespace vantora {
 
 namespace {
 
-void ShowText(TLabel& ALabel, const wchar_t* AText) {
-    ShowCaption(ALabel, AText);
-}
-
-void ShowText(TLabel& ALabel, const std::wstring& AText) {
-    ShowCaption(ALabel, AText.c_str());
-}
-
-// The memory load in percent from the physical figures of the tick (what the memory status reports as its
-// load), without asking the system again: each memory status is a read of the server's figures under Wine.
-int MemoryLoadOf(const TSystemPerformance& APerformance) {
-    return UsedPercent(static_cast<double>(APerformance.PhysicalAvailable),
-                       static_cast<double>(APerformance.PhysicalTotal));
-}
-
 void ShowPercentGauge(TGaugeEx& AGauge, const wchar_t* AName, double AValue) {
     wchar_t text[64];
     std::swprintf(text, 64, L"%ls: %1.2f%%", AName, AValue);
@@ -80,45 +65,45 @@ void TPerformancePage::UpdateFigures(TSysProcMonThread& AMonitor) {
     const double cpu = AMonitor.GetCPUUsage();
     Indicators[0]->SetPosition(static_cast<int>(std::lround(cpu)));
     std::swprintf(text, 96, L"%1.2f%%", cpu);
-    ShowText(*lIndValue[0], text);
+    FCaptions.Show(*lIndValue[0], text);
     const std::int64_t clock = AMonitor.GetCPUCurrentClock();
     Indicators[3]->SetPosition(
         RatioPercent(static_cast<double>(clock), static_cast<double>(AMonitor.GetCPUMaxClock())));
     std::swprintf(text, 96, L"%lld MHz", static_cast<long long>(clock));
-    ShowText(*lIndValue[3], text);
+    FCaptions.Show(*lIndValue[3], text);
     const TSystemPerformance& perf = FPerformance;
     Indicators[1]->SetPosition(MemoryLoadOf(perf));
     const std::int64_t used = perf.PhysicalTotal - perf.PhysicalAvailable;
-    ShowSizeCaption(*lIndValue[1], L"", static_cast<double>(used));
+    FCaptions.ShowSize(*lIndValue[1], L"", static_cast<double>(used));
     std::swprintf(text, 96, L"%lld MB", static_cast<long long>(used / kMiB));
     if (Indicators[1]->Hint() != std::wstring_view(text)) Indicators[1]->SetHint(text);
 
     std::swprintf(text, 96, L"Paged pool: %lld MB", static_cast<long long>(perf.KernelPaged >> 20));
-    ShowText(lPagedPool, text);
+    FCaptions.Show(lPagedPool, text);
     std::swprintf(text, 96, L"Non-paged pool: %lld MB", static_cast<long long>(perf.KernelNonpaged >> 20));
-    ShowText(lNonPagedPool, text);
+    FCaptions.Show(lNonPagedPool, text);
     UpdateWatchedDisk();
     UpdatePageFile(perf);
     std::swprintf(text, 96, L"Threads: %u", perf.ThreadCount);
-    ShowText(lThreads, text);
+    FCaptions.Show(lThreads, text);
     std::swprintf(text, 96, L"Processes: %u", perf.ProcessCount);
-    ShowText(lProcesses, text);
+    FCaptions.Show(lProcesses, text);
     std::swprintf(text, 96, L"Handles: %u", perf.HandleCount);
-    ShowText(lHandles, text);
+    FCaptions.Show(lHandles, text);
 }
 
 void TPerformancePage::UpdatePageFile(const TSystemPerformance& APerformance) {
     if (cbPFCC.ItemIndex() == 1) {
         const double total = static_cast<double>(TSystemValues::TotalPageFile());
         const double free = static_cast<double>(TSystemValues::FreePageFile());
-        ShowSizeCaption(lPFFirst, L"Total: ", total);
-        ShowSizeCaption(lPFSecond, L"Available: ", free);
+        FCaptions.ShowSize(lPFFirst, L"Total: ", total);
+        FCaptions.ShowSize(lPFSecond, L"Available: ", free);
         PFWheel.SetPosition(UsedPercent(free, total));
     } else {
         const double limit = static_cast<double>(APerformance.CommitLimit);
         const double current = static_cast<double>(APerformance.CommitTotal);
-        ShowSizeCaption(lPFFirst, L"Limit: ", limit);
-        ShowSizeCaption(lPFSecond, L"Current: ", current);
+        FCaptions.ShowSize(lPFFirst, L"Limit: ", limit);
+        FCaptions.ShowSize(lPFSecond, L"Current: ", current);
         PFWheel.SetPosition(RatioPercent(current, limit));
     }
 }
@@ -133,7 +118,7 @@ void TPerformancePage::UpdateCounters(TPerfMonThread* AMonitor) {
         Indicators[2]->SetPosition(static_cast<int>(std::lround(usage)));
         wchar_t text[32];
         std::swprintf(text, 32, L"%1.2f%%", usage);
-        ShowText(*lIndValue[2], text);
+        FCaptions.Show(*lIndValue[2], text);
     }
 }
 
@@ -162,12 +147,12 @@ void TPerformancePage::UpdateComposition(TPerfMonThread* AMonitor) {
         {&lInUse, L"In Use", c.InUse}};
     for (auto [label, name, bytes] : captions) {
         MemoryCaptionTo(text, 96, name, bytes, decimal);
-        ShowText(*label, text);
+        FCaptions.Show(*label, text);
     }
     std::swprintf(text, 64, L"Cached: %lld MB", static_cast<long long>(c.Cached / kMiB));
-    ShowText(lCached, text);
+    FCaptions.Show(lCached, text);
     std::swprintf(text, 64, L"Available: %lld MB", static_cast<long long>(c.Available / kMiB));
-    ShowText(lAvailable, text);
+    FCaptions.Show(lAvailable, text);
     pMemBar.SetComposition(c);
     if (!AMonitor) return;
     const TPageCounterPaths& paths = PageCounterPathsOf(*AMonitor);
@@ -179,7 +164,7 @@ void TPerformancePage::UpdateComposition(TPerfMonThread* AMonitor) {
     for (auto [label, counter, name] : objects) {
         std::swprintf(text, 64, L"%ls: %lld", name,
                       static_cast<long long>(std::llround(AMonitor->ReadCounter(paths[counter]))));
-        ShowText(*label, text);
+        FCaptions.Show(*label, text);
     }
 }
 
@@ -196,14 +181,15 @@ void TPerformancePage::UpdateProcessorStates(TPerfMonThread& AMonitor, const TPa
     ShowPercentGauge(IntGauge, L"Interrupt", interrupt);
     ShowPercentGauge(PrivGauge, L"Privileged", privileged);
     const TLocaleFormat& locale = UserLocale();
-    ShowText(lCSDelta, L"Context switches delta: " +
-                           FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnContextSwitches]), locale));
-    ShowText(lSCDelta, L"System calls delta: " +
-                           FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnSystemCalls]), locale));
-    ShowText(lIntDelta, L"Interrupts delta: " +
-                            FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnInterrupts]), locale));
-    ShowText(lDPCDelta,
-             L"DPCs delta: " + FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnDPCsQueued]), locale));
+    FCaptions.Show(lCSDelta,
+                   L"Context switches delta: " +
+                       FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnContextSwitches]), locale));
+    FCaptions.Show(lSCDelta, L"System calls delta: " +
+                                 FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnSystemCalls]), locale));
+    FCaptions.Show(lIntDelta, L"Interrupts delta: " +
+                                  FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnInterrupts]), locale));
+    FCaptions.Show(lDPCDelta, L"DPCs delta: " +
+                                  FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnDPCsQueued]), locale));
     const double states[3] = {c1, c2, c3}, kernel[3] = {dpc, interrupt, privileged};
     CPUCChart.BeginUpdate();
     CPUMChart.BeginUpdate();

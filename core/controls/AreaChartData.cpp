@@ -23,8 +23,17 @@ const std::wstring& TAreaChartData::Label(std::size_t ASeries, std::size_t AInde
 }
 
 void TAreaChartData::SetLastLabel(std::size_t ASeries, std::wstring_view AText) {
-    auto& labels = FSeries.at(ASeries).Labels;
-    if (labels.Count() == FPoints) labels.Last().assign(AText);
+    TSeries& s = FSeries.at(ASeries);
+    if (s.Labels.Count() != FPoints) return;
+    // Every label keeps room for the longest text so far (rounded up): the copy of the newest label that a
+    // shift makes then never allocates, and a text longer than any before costs one reservation of the
+    // ring, not an allocation on each of the next turns as the slots grow one by one.
+    if (AText.size() > s.LabelRoom) {
+        s.LabelRoom = (AText.size() + 63) / 64 * 64;
+        for (std::size_t i = 0; i < FPoints; ++i)
+            s.Labels[i].reserve(s.LabelRoom);
+    }
+    s.Labels.Last().assign(AText);
 }
 
 void TAreaChartData::Shift() {
@@ -32,6 +41,12 @@ void TAreaChartData::Shift() {
         s.Values.Shift();
         if (s.Labels.Count() == FPoints) s.Labels.Shift();
     }
+}
+
+bool TAreaChartData::DrawnFlat() const {
+    for (std::size_t s = 0; s < FSeries.size(); ++s)
+        if (Drawn(s) && !FSeries[s].Values.Flat()) return false;
+    return true;
 }
 
 void TAreaChartData::Reset() {

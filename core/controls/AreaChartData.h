@@ -39,6 +39,8 @@ public:
 
     // Moves every series (values and labels) on by one point.
     void Shift();
+    // Every drawn series holds one value at all its points: a shift changes nothing that is drawn.
+    bool DrawnFlat() const;
     // Every value 0 and every label empty.
     void Reset();
 
@@ -58,6 +60,8 @@ private:
         TChartRing<double> Values;
         TChartRing<std::wstring> Labels;
         bool Active, Visible = true;
+        // The characters every label has room for.
+        std::size_t LabelRoom = 0;
     };
     std::size_t FPoints;
     std::vector<TSeries> FSeries;

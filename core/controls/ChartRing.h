@@ -28,6 +28,12 @@ public:
         FHead = (FHead + 1) % FItems.size();
         FItems[Slot(Count() - 1)] = FItems[last];
     }
+    // Every point holds the same value: moving the history on leaves it as it was.
+    bool Flat() const {
+        for (const T& v : FItems)
+            if (!(v == FItems.front())) return false;
+        return true;
+    }
     void Fill(const T& AValue) {
         for (auto& v : FItems)
             v = AValue;

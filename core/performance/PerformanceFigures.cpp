@@ -14,6 +14,11 @@ int UsedPercent(double AFree, double ATotal) {
     return std::clamp(100 - static_cast<int>(std::lround(AFree / ATotal * 100)), 0, 100);
 }
 
+int MemoryLoadOf(const TSystemPerformance& APerformance) {
+    return UsedPercent(static_cast<double>(APerformance.PhysicalAvailable),
+                       static_cast<double>(APerformance.PhysicalTotal));
+}
+
 std::wstring FormatGroupedInteger(double AValue, const TLocaleFormat& ALocale) {
     const double rounded = std::isfinite(AValue) ? std::round(AValue) : 0;
     const bool negative = rounded < 0;

@@ -214,6 +214,15 @@ std::int64_t TSystemValues::DiskFreeSpace(const std::wstring& ADisk) {
                : 0;
 }
 
+TDiskSpace TSystemValues::DiskSpace(const std::wstring& ADisk) {
+    ULARGE_INTEGER total{}, free{};
+    const UINT oldMode = ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    const bool known = !ADisk.empty() && ::GetDiskFreeSpaceExW(ADisk.c_str(), nullptr, &total, &free);
+    ::SetErrorMode(oldMode);
+    if (!known) return {};
+    return {static_cast<std::int64_t>(total.QuadPart), static_cast<std::int64_t>(free.QuadPart)};
+}
+
 std::wstring TSystemValues::SystemDisk() {
     wchar_t dir[MAX_PATH];
     const UINT n = ::GetSystemDirectoryW(dir, MAX_PATH);

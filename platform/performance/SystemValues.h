@@ -10,6 +10,12 @@
 
 namespace vantora {
 
+// Total and free bytes of a volume; both 0 when it could not be asked (removed, no media).
+struct TDiskSpace {
+    std::int64_t Total = 0, Free = 0;
+    bool operator==(const TDiskSpace&) const = default;
+};
+
 struct TSystemValues {
     static std::uint32_t MemoryLoad(); // percent of physical memory in use
     static std::int64_t TotalPhysMemory();
@@ -29,6 +35,9 @@ struct TSystemValues {
     // Total and free bytes of the volume whose root is ADisk ("C:\").
     static std::int64_t DiskTotalSpace(const std::wstring& ADisk);
     static std::int64_t DiskFreeSpace(const std::wstring& ADisk);
+    // Both in one call (about 1.7 ms under Wine, a round trip to the server), with the system's boxes about
+    // missing media kept away.
+    static TDiskSpace DiskSpace(const std::wstring& ADisk);
     // The drive of the system folder, such as "C:".
     static std::wstring SystemDisk();
     static std::uint32_t LogicalCPUCount();

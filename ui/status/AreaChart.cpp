@@ -5,7 +5,6 @@
 #include "core/text/Trim.h"
 #include "ui/paint/ControlLook.h"
 #include "ui/window/Form.h"
-#include "ui/window/HintWindow.h"
 #include "ui/paint/PaintBuffer.h"
 #include "ui/paint/Theme.h"
 
@@ -74,7 +73,9 @@ void TAreaChart::SetValue(std::size_t ASeries, std::size_t AIndex, double AValue
 }
 
 void TAreaChart::SetLast(std::size_t ASeries, double AValue) {
-    FData.Values(ASeries).Last() = AValue;
+    double& last = FData.Values(ASeries).Last();
+    if (last == AValue) return;
+    last = AValue;
     Changed();
 }
 
@@ -83,8 +84,11 @@ void TAreaChart::SetLastLabel(std::size_t ASeries, std::wstring_view AText) {
 }
 
 void TAreaChart::Shift() {
+    // A flat history (a steady memory load, an idle processor) rolls on without changing a pixel: no
+    // repaint, which costs a paint of the whole plot and its blit. Any other history shifts its line.
+    const bool same = FData.DrawnFlat();
     FData.Shift();
-    Changed();
+    if (!same) Changed();
 }
 
 void TAreaChart::Reset() {
@@ -308,32 +312,15 @@ void TAreaChart::DrawTitles(const RECT& AClient, const RECT& APlot) {
 void TAreaChart::Hover(POINT APoint) {
     if (FInHover) return; // showing the hint can bring a move message of its own
     FInHover = true;
-    if (!FTracking) {
-        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, FHandle, 0};
-        FTracking = TrackMouseEvent(&tme);
-    }
+    FHover.Moved(FHandle);
     const std::size_t index = PointAt(APoint.x);
     if (OnHover) OnHover(index);
     if (HintWindow && OnHintText) {
-        const std::wstring text{Trim(OnHintText(index))};
-        if (text.empty()) {
-            if (FHintShown) HintWindow->HideHint();
-            FHintShown = false;
-        } else {
-            const RECT plot = PlotRect();
-            POINT at{plot.left + Scale(8), plot.top + Scale(8)};
-            ClientToScreen(FHandle, &at);
-            HintWindow->ActivateHint(text, at);
-            FHintShown = true;
-        }
+        const RECT plot = PlotRect();
+        FHover.Show(HintWindow, FHandle, std::wstring{Trim(OnHintText(index))},
+                    {plot.left + Scale(8), plot.top + Scale(8)});
     }
     FInHover = false;
-}
-
-void TAreaChart::LeaveHover() {
-    FTracking = false;
-    if (FHintShown && HintWindow) HintWindow->HideHint();
-    FHintShown = false;
 }
 
 LRESULT TAreaChart::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
@@ -344,14 +331,14 @@ LRESULT TAreaChart::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         Hover({GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)});
         return 0;
     case WM_MOUSELEAVE:
-        LeaveHover();
+        FHover.Left(HintWindow);
         return 0;
     case WM_SETFONT:
         FUprightFont.Reset(); // made again from the new form font
         Changed();
         return 0;
     case WM_DESTROY:
-        LeaveHover();
+        FHover.Left(HintWindow);
         break;
     }
     return TWindow::WndProc(AMsg, AWParam, ALParam);

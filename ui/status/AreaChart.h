@@ -9,6 +9,7 @@
 #include "core/controls/AreaChartData.h"
 #include "platform/base/UniqueHandle.h"
 #include "ui/paint/PaintBuffer.h"
+#include "ui/status/ChartHover.h"
 #include "ui/window/Window.h"
 
 namespace vantora {
@@ -56,7 +57,8 @@ public:
         return FData.Label(ASeries, AIndex);
     }
     void SetLastLabel(std::size_t ASeries, std::wstring_view AText);
-    // Every series one point on: the newest value then occupies the last two points.
+    // Every series one point on: the newest value then occupies the last two points. Neither this nor
+    // SetLast repaints when the drawn pixels stay the same (the value already there; a flat history).
     void Shift();
     // Every point 0 and every label empty.
     void Reset();
@@ -104,7 +106,6 @@ private:
     void DrawTitles(const RECT& AClient, const RECT& APlot);
     HFONT TitleFont(bool AUpright) const;
     void Hover(POINT APoint);
-    void LeaveHover();
 
     TAreaChartData FData;
     std::vector<std::wstring> FTitles;
@@ -113,7 +114,8 @@ private:
     bool FLeftTitleVisible = false, FBottomTitleVisible = false;
     int FUpdating = 0;
     bool FDirty = false;
-    bool FTracking = false, FInHover = false, FHintShown = false;
+    bool FInHover = false;
+    TChartHover FHover;
 
     // The back buffer, whose pixels the areas are blended into directly.
     TDibSection FBuffer;

@@ -10,6 +10,8 @@
 #include "app/performance/CounterChartPage.h"
 #include "app/performance/PerformancePage.h"
 #include "core/performance/PageCounters.h"
+#include "core/text/Format.h"
+#include "platform/text/UserLocale.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/Screenshot.h"
 #include "tests/ui/UiTestUtil.h"
@@ -414,6 +416,41 @@ TEST(PerformancePages, TheSubCardAndTheListWidthComeBackAndTheTemperatureFollows
     }
 }
 
+TEST(PerformancePages, TheDiskWheelShowsTheAnswerReadOffTheUIThreadAndAHiddenPageAsksNothing) {
+    TMainWindowFixture fx({}, L"vantora_perfpage_diskspace");
+    std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
+    TPerformancePage& page = *wnd->FindPage<TPerformancePage>();
+    // Shared with the reader's thread, which may outlive the test's frame.
+    struct TAsked {
+        std::atomic<int> Reads{0};
+        std::atomic<DWORD> Thread{0};
+    };
+    auto asked = std::make_shared<TAsked>();
+    constexpr std::int64_t kGiB = std::int64_t(1) << 30;
+    page.SetDiskSpaceSource([asked](const std::wstring&) {
+        ++asked->Reads;
+        asked->Thread = GetCurrentThreadId();
+        return TDiskSpace{400 * kGiB, 100 * kGiB};
+    });
+    wnd->Start();
+    wnd->SelectPage(mpPerf);
+    ASSERT_GT(page.cbDisk.ItemCount(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return page.DiskWheel.Position() == 75; }));
+    EXPECT_EQ(page.lDiskTotal.Caption(), L"Total: " + FormatSize(400.0 * kGiB, UserLocale()));
+    EXPECT_EQ(page.lDiskAvailable.Caption(), L"Available: " + FormatSize(100.0 * kGiB, UserLocale()));
+    EXPECT_NE(asked->Thread.load(), GetCurrentThreadId());
+    EXPECT_TRUE(page.DiskTempTimer.Enabled());
+
+    wnd->SelectPage(mpProc);
+    EXPECT_FALSE(page.DiskTempTimer.Enabled()) << "the temperature timer runs for the shown page only";
+    PumpFor(300);
+    const int reads = asked->Reads;
+    PumpFor(2500);
+    EXPECT_EQ(asked->Reads.load(), reads) << "a hidden page asked for the disk's space";
+    wnd->ExitProgram();
+    DrainQuit();
+}
+
 TEST(PerformancePages, ADriveWithoutATemperatureIsAskedRarelyAndOneWithATemperatureEveryTick) {
     TMainWindowFixture fx({}, L"vantora_perfpage_temperature");
     std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
@@ -429,7 +466,8 @@ TEST(PerformancePages, ADriveWithoutATemperatureIsAskedRarelyAndOneWithATemperat
         for (int tick = 0; tick < 40; ++tick) {
             page.DiskTempTimerTick();
             // Each read runs on a thread of its own: the next tick sees its answer.
-            ASSERT_TRUE(PumpUntil([&] { return !page.TemperatureReading(); }));
+            ASSERT_TRUE(PumpUntil([&] { return !page.TemperatureReading(); }))
+                << "tick " << tick << " reads " << source->Reads.load() << " answer " << answer;
         }
         if (answer) {
             EXPECT_GE(source->Reads.load(), 39);

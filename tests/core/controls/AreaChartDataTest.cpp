@@ -1,5 +1,6 @@
 #include "core/controls/AreaChartData.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -62,6 +63,23 @@ TEST(AreaChartData, StackingSkipsHiddenAndLabelOnlySeries) {
     EXPECT_EQ(d.AxisMax(), 1) << "an empty chart still has a usable scale";
 }
 
+TEST(AreaChartData, FlatOnlyWhileEveryDrawnSeriesHoldsOneValue) {
+    TAreaChartData data(4);
+    const auto a = data.AddSeries();
+    const auto b = data.AddSeries();
+    EXPECT_TRUE(data.DrawnFlat()) << "all zeros";
+    data.Values(b)[0] = 5;
+    EXPECT_FALSE(data.DrawnFlat());
+    data.SetVisible(b, false);
+    EXPECT_TRUE(data.DrawnFlat()) << "a hidden series draws nothing";
+    data.Values(a).Last() = 1;
+    EXPECT_FALSE(data.DrawnFlat());
+    for (int i = 0; i < 3; ++i)
+        data.Shift();
+    EXPECT_TRUE(data.DrawnFlat()) << "the newest value has filled the history";
+    EXPECT_EQ(data.Values(a)[0], 1);
+}
+
 TEST(AreaChartData, LabelsShiftWithTheValues) {
     TAreaChartData d;
     const auto v = d.AddSeries(), phantom = d.AddSeries(false, true);
@@ -79,6 +97,22 @@ TEST(AreaChartData, LabelsShiftWithTheValues) {
     EXPECT_EQ(d.Label(phantom, 240), L"");
     d.Reset();
     EXPECT_EQ(d.Label(phantom, 239), L"");
+}
+
+TEST(AreaChartData, EveryLabelHasRoomForTheLongestTextSoFar) {
+    TAreaChartData data(8);
+    const auto s = data.AddSeries(false, true);
+    // A short text, then a long one, then short ones again: the copies the shifts make fit every slot.
+    std::size_t longest = 0;
+    for (const std::size_t length : {3u, 100u, 5u, 70u}) {
+        data.SetLastLabel(s, std::wstring(length, L'x'));
+        data.Shift();
+        longest = std::max(longest, length);
+        for (std::size_t i = 0; i < data.Points(); ++i)
+            ASSERT_GE(data.Label(s, i).capacity(), longest) << i;
+    }
+    EXPECT_EQ(data.Label(s, 7), std::wstring(70, L'x'));
+    EXPECT_EQ(data.Label(s, 5), std::wstring(5, L'x'));
 }
 
 TEST(AreaChartData, MousePositionGivesAPointAlwaysWithinTheSeries) {

@@ -100,6 +100,35 @@ TEST(AreaChart, UpdateBracketsRepaintOnceAtTheEnd) {
     EXPECT_EQ(chart.Value(s, 239), 0);
 }
 
+TEST(AreaChart, AFlatHistoryRollsOnWithoutARepaintAndAnyOtherRepaints) {
+    TChartForm form;
+    TAreaChart& chart = form.Chart;
+    const auto s = chart.AddSeries({.Title = L"Mem", .Color = RGB(0x55, 0x8E, 0xD5)});
+    // Hidden and label-only series do not count: theirs are no pixels.
+    const auto hidden = chart.AddSeries({.Title = L"Hidden"});
+    chart.SetSeriesVisible(hidden, false);
+    chart.AddSeries({.Title = L"Labels", .Active = false, .Labels = true});
+    chart.SetFixedMax(100);
+    FillSeries(chart, s, 40);
+    auto tickRepaints = [&](double AValue) {
+        UpdateWindow(chart.Handle());
+        chart.SetValue(hidden, 0, chart.Value(hidden, 0) + 1);
+        UpdateWindow(chart.Handle());
+        chart.BeginUpdate();
+        chart.SetLast(s, AValue);
+        chart.Shift();
+        chart.EndUpdate();
+        return GetUpdateRect(chart.Handle(), nullptr, FALSE) != FALSE;
+    };
+    EXPECT_FALSE(tickRepaints(40)) << "the same value on a flat line";
+    EXPECT_TRUE(tickRepaints(41)) << "a new value";
+    EXPECT_TRUE(tickRepaints(41)) << "the same value, but the step of the last tick moves left";
+    for (std::size_t i = 0; i + 3 < chart.Points(); ++i)
+        ASSERT_TRUE(tickRepaints(41)) << i;
+    EXPECT_FALSE(tickRepaints(41)) << "the step has left the chart: flat again";
+    EXPECT_EQ(chart.Value(s, 0), 41);
+}
+
 TEST(AreaChart, HoverGivesAPointWithinTheSeriesAtBothEdgesAndShowsTheHint) {
     TChartForm form;
     TAreaChart& chart = form.Chart;
