@@ -244,28 +244,42 @@ TEST(ProgramLifecycle, DebugSwitchNamesTheMonitorThreads) {
     bool ticked = false;
     std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
     wnd->OnFirstTick = [&] { ticked = true; };
+    // An idle service or connection monitor holds no thread between its passes: held, both keep theirs.
     wnd->Start();
+    const auto held = wnd->DemandMonitors(ptServices | ptConnections);
     ASSERT_TRUE(PumpUntil([&] { return ticked; }));
     using TGet = HRESULT(WINAPI*)(HANDLE, PWSTR*);
     const auto get = reinterpret_cast<TGet>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
     ASSERT_NE(get, nullptr);
-    std::vector<std::wstring> names;
-    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 te{sizeof te};
-    for (BOOL ok = Thread32First(snap, &te); ok; ok = Thread32Next(snap, &te)) {
-        if (te.th32OwnerProcessID != GetCurrentProcessId()) continue;
-        HANDLE h = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, te.th32ThreadID);
-        PWSTR text = nullptr;
-        if (h && SUCCEEDED(get(h, &text)) && text) {
-            names.emplace_back(text);
-            LocalFree(text);
+    const auto threadNames = [&] {
+        std::vector<std::wstring> names;
+        HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+        THREADENTRY32 te{sizeof te};
+        for (BOOL ok = Thread32First(snap, &te); ok; ok = Thread32Next(snap, &te)) {
+            if (te.th32OwnerProcessID != GetCurrentProcessId()) continue;
+            HANDLE h = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, te.th32ThreadID);
+            PWSTR text = nullptr;
+            if (h && SUCCEEDED(get(h, &text)) && text) {
+                names.emplace_back(text);
+                LocalFree(text);
+            }
+            if (h) CloseHandle(h);
         }
-        if (h) CloseHandle(h);
-    }
-    CloseHandle(snap);
-    for (const wchar_t* name :
-         {L"Main thread", L"TSysProcMonThread", L"TSvcListMonThread", L"TNetConMonThread"})
+        CloseHandle(snap);
+        return names;
+    };
+    const std::vector<std::wstring> wanted = {L"Main thread", L"TSysProcMonThread", L"TSvcListMonThread",
+                                              L"TNetConMonThread"};
+    std::vector<std::wstring> names;
+    // A monitor names its thread as the thread starts, which a slow start may bring after the first tick.
+    PumpUntil([&] {
+        names = threadNames();
+        return std::all_of(wanted.begin(), wanted.end(), [&](const std::wstring& AName) {
+            return std::find(names.begin(), names.end(), AName) != names.end();
+        });
+    });
+    for (const std::wstring& name : wanted)
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     wnd->ExitProgram();
     DrainQuit();
