@@ -99,10 +99,16 @@ TEST(ProcessEvaluator, EvaluatesAChildAtFirstSight) {
     EXPECT_EQ(r->ParentPID, ::GetCurrentProcessId());
     EXPECT_EQ(r->ParentImage, self->ImageName);
     EXPECT_EQ(r->ParentCmd, self->CommandLine);
-    // Wine may give the test a helper process of its own (a console host): count what the snapshot shows.
+    // Wine may give the test a helper process of its own (a console host): count what the snapshot shows,
+    // leaving out a process older than the test whose parent's id the test reuses (not a child).
+    std::int64_t selfCreated = 0;
+    for (std::size_t i = 0; i < snap.View().Count(); ++i)
+        if (snap.View().Entry(i).ProcessId() == ::GetCurrentProcessId())
+            selfCreated = snap.View().Entry(i).CreateTime();
     int children = 0;
     for (std::size_t i = 0; i < snap.View().Count(); ++i)
-        children += snap.View().Entry(i).ParentProcessId() == ::GetCurrentProcessId();
+        children += snap.View().Entry(i).ParentProcessId() == ::GetCurrentProcessId() &&
+                    snap.View().Entry(i).CreateTime() >= selfCreated;
     EXPECT_GE(children, 1);
     EXPECT_EQ(self->ChildCount, children);
     EXPECT_EQ(r->Platform, 64u);
