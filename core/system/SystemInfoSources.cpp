@@ -40,7 +40,9 @@ TSystemInventory CollectInventory(ISystemInfoSources& S, TInventoryScope AScope,
     Guarded(inv, AStop, L"Machine", [&] { inv.Machine = S.Machine(); });
     Guarded(inv, AStop, L"Operating System", [&] {
         inv.OS = S.OperatingSystem();
-        if (full) S.UserCounts(inv.OS.Licenses, inv.OS.Users);
+        if (!full) return;
+        S.UserCounts(inv.OS.Licenses, inv.OS.Users);
+        inv.OS.LiveID = S.SignedInAccount();
     });
     Guarded(inv, AStop, L"TimeZone", [&] { inv.TimeZone = S.TimeZone(); });
     Guarded(inv, AStop, L"Security", [&] {

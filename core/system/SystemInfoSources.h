@@ -32,6 +32,8 @@ public:
     virtual TSIOperatingSystem OperatingSystem() = 0;
     // The operating system's licence and user counts (asked of the instrumentation service).
     virtual void UserCounts(std::wstring& ALicenses, std::wstring& AUsers) = 0;
+    // The Microsoft account the user is signed in with; empty when none.
+    virtual std::wstring SignedInAccount() = 0;
     virtual TSITimeZone TimeZone() = 0;
     virtual std::vector<TSISecurityProduct> SecurityProducts() = 0;
     virtual std::optional<bool> UserAccountControl() = 0;

@@ -90,8 +90,8 @@ struct TSISecurityProduct {
 // How much a pass gathers. A quick pass leaves out the parts that only the System page shows and that
 // need the instrumentation service (security products, licence and user counts: under Wine its in-process
 // provider loads the graphics libraries with it, about 6 MB the program would keep for its whole life) or a
-// library of their own (the TPM's base services). The start-up pass, which the header needs, is quick; the
-// page asks for a full one when it is first shown.
+// library of their own (the TPM's base services, the account service for the signed-in Microsoft account).
+// The start-up pass, which the header needs, is quick; the page asks for a full one when it is first shown.
 enum class TInventoryScope : std::uint8_t { Quick, Full };
 
 struct TSystemInventory {

@@ -233,13 +233,16 @@ public:
             o.InternetExplorer = MachineText(L"SOFTWARE\\Microsoft\\Internet Explorer", L"Version");
         o.DefaultBrowser = ClientText(L"StartMenuInternet");
         o.DefaultMail = ClientText(L"Mail");
-        o.LiveID = SignedInLiveId(CurrentUserName());
         o.DotNet = MachineText(L"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full", L"Version");
         if (const auto score =
                 RegDword(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\WinSAT",
                          L"WinSPRLevel"))
             o.ExperienceIndex = *score / 10.0;
         return o;
+    }
+
+    std::wstring SignedInAccount() override {
+        return SignedInLiveId(CurrentUserName());
     }
 
     void UserCounts(std::wstring& ALicenses, std::wstring& AUsers) override {

@@ -58,6 +58,7 @@ public:
     TSIMachine Machine() override { return {}; }
     TSIOperatingSystem OperatingSystem() override { return {}; }
     void UserCounts(std::wstring&, std::wstring&) override {}
+    std::wstring SignedInAccount() override { return {}; }
     TSITimeZone TimeZone() override { return {}; }
     std::vector<TSISecurityProduct> SecurityProducts() override {
         ++SecurityAsked;

@@ -224,6 +224,7 @@ public:
     TSIMachine Machine() override { return {.Name = L"PC"}; }
     TSIOperatingSystem OperatingSystem() override { return {}; }
     void UserCounts(std::wstring& ALicenses, std::wstring& AUsers) override { ALicenses = AUsers = L"1"; }
+    std::wstring SignedInAccount() override { return L"a@b"; }
     TSITimeZone TimeZone() override { return {}; }
     std::vector<TSISecurityProduct> SecurityProducts() override { return {{skFirewall, L"F"}}; }
     std::optional<bool> UserAccountControl() override { return true; }
@@ -243,12 +244,14 @@ TEST(SystemInfoRows, AFailingSourceLeavesItsPartEmptyAndThePassGoesOn) {
                                                      L"Network: unknown error"}));
     EXPECT_EQ(inv.Security.size(), 1u);
     EXPECT_EQ(inv.OS.Users, L"1");
+    EXPECT_EQ(inv.OS.LiveID, L"a@b");
 
     // A quick pass leaves out the instrumentation's parts and nothing else.
     const TSystemInventory quick = CollectInventory(sources, TInventoryScope::Quick);
     EXPECT_EQ(quick.Scope, TInventoryScope::Quick);
     EXPECT_TRUE(quick.Security.empty());
     EXPECT_TRUE(quick.OS.Users.empty());
+    EXPECT_TRUE(quick.OS.LiveID.empty());
     EXPECT_EQ(quick.Errors, (std::vector<std::wstring>{L"Graphics: no adapters", L"Network: unknown error"}))
         << "the TPM is not asked";
     EXPECT_EQ(quick.Disks.size(), 1u);
