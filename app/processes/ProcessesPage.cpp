@@ -254,6 +254,10 @@ void TProcessesPage::WireTree() {
         if (const TProcessRecord* r = RecordOf(ANode))
             PaintReportCell(ADC, ACell, *r, ProcTree.Nodes().Selected(ANode));
     };
+    ProcTree.OnGetRowPaintKey = [this](int ANode) -> std::uint64_t {
+        const TProcessRecord* r = RecordOf(ANode);
+        return r && ProcTree.ColumnVisible(pcVirusTotal) ? FMain.Reputation().CellKey(r->SHA1) : 0;
+    };
     ProcTree.OnFocusChanged = [this](int) { FocusChanged(); };
     ProcTree.OnDblClick = [this](int ANode) {
         if (ProcTree.Nodes().Valid(ANode)) MonitorProc();

@@ -25,14 +25,27 @@ void TFileReputation::ShowReport(TForm* AOwner, const std::wstring& AFileName, c
     FCells.clear();
 }
 
-void TFileReputation::PaintCell(HDC ADC, const RECT& ACell, const std::wstring& ASHA1, COLORREF ATextColor) {
-    if (ASHA1.empty()) return;
+const TFileReputation::TCell& TFileReputation::CellOf(const std::wstring& ASHA1) {
     auto it = FCells.find(ASHA1);
     if (it == FCells.end()) {
         const TvtFileReport report = FCache.GetReport(ASHA1);
         it = FCells.emplace(ASHA1, TCell{report.positives, report.total}).first;
     }
-    DrawVirusTotalCell(ADC, ACell, it->second.Positives, it->second.Total, ATextColor);
+    return it->second;
+}
+
+void TFileReputation::PaintCell(HDC ADC, const RECT& ACell, const std::wstring& ASHA1, COLORREF ATextColor) {
+    if (ASHA1.empty()) return;
+    const TCell& cell = CellOf(ASHA1);
+    DrawVirusTotalCell(ADC, ACell, cell.Positives, cell.Total, ATextColor);
+}
+
+std::uint64_t TFileReputation::CellKey(const std::wstring& ASHA1) {
+    if (ASHA1.empty()) return 0;
+    const TCell& cell = CellOf(ASHA1);
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell.Positives)) << 32 |
+            static_cast<std::uint32_t>(cell.Total)) +
+           1;
 }
 
 } // namespace vantora

@@ -2,6 +2,7 @@
 // The file reputation of the main window's lists: the process-wide cache of file reports, the background
 // queries that fill it, the report window, and the verdicts the lists' reputation cells paint. Every page
 // whose rows name image files (processes, the busiest processes, services, autoruns) shares this one.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -38,6 +39,8 @@ public:
     // Paints the reputation cell of the file with this SHA-1 (nothing without a hash or a scan). A verdict
     // is read from the cache once and kept until ForgetCells.
     void PaintCell(HDC ADC, const RECT& ACell, const std::wstring& ASHA1, COLORREF ATextColor);
+    // A number that changes whenever the cell of this hash would be painted differently.
+    std::uint64_t CellKey(const std::wstring& ASHA1);
     // Called before each rebuild of a list: answers that arrived meanwhile show from then on.
     void ForgetCells() { FCells.clear(); }
 
@@ -45,6 +48,7 @@ private:
     struct TCell {
         int Positives = 0, Total = 0;
     };
+    const TCell& CellOf(const std::wstring& ASHA1);
     TvtFileReportCache FCache;
     std::unique_ptr<TVTQueries> FQueries;
     std::unordered_map<std::wstring, TCell> FCells;

@@ -272,7 +272,83 @@ void TTreeList::Redraw() {
     if (FUpdateCount > 0 || !FHandle) return;
     FNodes.SetTopRow(FNodes.TopRow());
     UpdateScrollBars();
-    InvalidateRect(FHandle, nullptr, FALSE);
+    InvalidateChangedRows();
+}
+
+void TTreeList::InvalidateChangedRows() {
+    RECT client{};
+    GetClientRect(FHandle, &client);
+    std::optional<std::vector<int>> slots;
+    // Rows the owner paints over are comparable only when the owner says what it paints.
+    if (FNodes.RowCount() > 0 && (!OnAfterCellPaint || OnGetRowPaintKey)) {
+        const auto spans = ColumnSpans();
+        std::vector<TPaintedRow> now(static_cast<std::size_t>(RowSlots(client)));
+        for (std::size_t i = 0; i < now.size(); ++i)
+            now[i] = RowShown(FNodes.TopRow() + static_cast<int>(i), spans);
+        slots = FPainted.Changed(ViewKey(client), now);
+    }
+    if (!slots) {
+        InvalidateRect(FHandle, nullptr, FALSE);
+        return;
+    }
+    const int top = BodyTop();
+    for (const int slot : *slots) {
+        const RECT r{client.left, top + slot * FRowHeight, client.right, top + (slot + 1) * FRowHeight};
+        InvalidateRect(FHandle, &r, FALSE);
+    }
+}
+
+int TTreeList::RowSlots(const RECT& AClient) const {
+    const int body = AClient.bottom - BodyTop();
+    return body <= 0 || FRowHeight <= 0 ? 0 : (body + FRowHeight - 1) / FRowHeight;
+}
+
+std::uint64_t TTreeList::ViewKey(const RECT& AClient) const {
+    const auto& p = TTheme::Instance().Palette();
+    TPaintKey key;
+    key.Add(static_cast<std::uint64_t>(FNodes.TopRow())).Add(static_cast<std::uint64_t>(FXOffset));
+    for (const LONG v : {AClient.left, AClient.top, AClient.right, AClient.bottom})
+        key.Add(static_cast<std::uint64_t>(v));
+    key.Add(static_cast<std::uint64_t>(BodyTop())).Add(static_cast<std::uint64_t>(FRowHeight));
+    for (const auto& s : ColumnSpans()) {
+        key.Add(static_cast<std::uint64_t>(s.Column)).Add(static_cast<std::uint64_t>(s.Left));
+        key.Add(static_cast<std::uint64_t>(s.Right))
+            .Add(static_cast<std::uint64_t>(Column(s.Column).Alignment));
+    }
+    for (const COLORREF c : {p.Window, p.WindowText, p.Selection, p.SelectionText, p.GridLine})
+        key.Add(static_cast<std::uint64_t>(c));
+    key.Add(p.Dark).Add(GetFocus() == FHandle).Add(FHorzGrid).Add(FVertGrid).Add(FFullVertGrid);
+    key.Add(static_cast<std::uint64_t>(FLineStyle)).Add(ShowTreeLines).Add(ShowButtons).Add(CheckBoxes);
+    key.Add(static_cast<std::uint64_t>(MainColumn)).Add(static_cast<std::uint64_t>(Dpi()));
+    key.Add(reinterpret_cast<std::uintptr_t>(Form() ? Form()->Font() : nullptr));
+    key.Add(reinterpret_cast<std::uintptr_t>(Images ? Images->Handle() : nullptr));
+    key.Add(static_cast<std::uint64_t>(Images ? ImageList_GetImageCount(Images->Handle()) : 0));
+    return key.Value();
+}
+
+TPaintedRow TTreeList::RowShown(int ARow, const std::vector<TColumnSpan>& ASpans) const {
+    if (ARow < 0 || ARow >= FNodes.RowCount()) return {};
+    const int node = FNodes.NodeAt(ARow);
+    TPaintKey key;
+    key.Add(FNodes.Value(node)).Add(FNodes.Selected(node)).Add(node == FNodes.Focused());
+    // The tree lines of a row follow the siblings after it and after each of its ancestors.
+    key.Add(static_cast<std::uint64_t>(FNodes.Level(node))).Add(FNodes.HasNextVisibleSibling(node));
+    for (int a = FNodes.Parent(node); a != kNoNode; a = FNodes.Parent(a))
+        key.Add(FNodes.HasNextVisibleSibling(a));
+    const auto& roots = FNodes.Children(kNoNode);
+    key.Add(roots.size() > 1).Add(!roots.empty() && roots.front() == node);
+    key.Add(FNodes.HasVisibleChildren(node)).Add(FNodes.Expanded(node));
+    key.Add(HasCheckBox(node)).Add(FNodes.Checked(node));
+    if (Images && OnGetImageIndex) key.Add(static_cast<std::uint64_t>(OnGetImageIndex(node)));
+    for (const auto& s : ASpans) {
+        TCellStyle style;
+        if (OnGetCellStyle) OnGetCellStyle(node, s.Column, style);
+        key.Add(static_cast<std::uint64_t>(style.Text)).Add(static_cast<std::uint64_t>(style.Background));
+        key.Add(style.Bold);
+        if (OnGetText) key.Add(OnGetText(node, s.Column));
+    }
+    if (OnGetRowPaintKey) key.Add(OnGetRowPaintKey(node));
+    return {node, key.Value()};
 }
 
 void TTreeList::SetFocusedNode(int ANode, bool ACentre) {
@@ -434,15 +510,20 @@ RECT TTreeList::CheckRect(int ANode) const {
 // Painting ------------------------------------------------------------------------------------------
 
 void TTreeList::PaintBody(HDC ADC, const RECT& AClient) {
+    PaintRows(ADC, AClient, AClient, nullptr);
+}
+
+void TTreeList::PaintRows(HDC ADC, const RECT& AClient, const RECT& AUpdate, HDC AClipDC) {
     const auto& p = TTheme::Instance().Palette();
     HFONT font = Form() ? Form()->Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     TSelectGuard selFont(ADC, font);
-    FillSolid(ADC, AClient, p.Window);
+    FillSolid(ADC, AUpdate, p.Window);
     SetBkMode(ADC, TRANSPARENT);
     const auto spans = ColumnSpans();
     const int top = BodyTop();
     const int rows = FNodes.RowCount();
     if (rows == 0) {
+        if (AClipDC) FPainted.Forget();
         if (!FEmptyText.empty()) {
             RECT rc{AClient.left, top + Scale(8), AClient.right, AClient.bottom};
             SetTextColor(ADC, p.DisabledText);
@@ -451,8 +532,16 @@ void TTreeList::PaintBody(HDC ADC, const RECT& AClient) {
         }
         return;
     }
-    for (int row = FNodes.TopRow(), y = top; row < rows && y < AClient.bottom; ++row, y += FRowHeight)
-        PaintRow(ADC, row, y, AClient, spans);
+    // Only a paint of the window records what its rows show: a copy painted elsewhere changes no pixel of it.
+    const int slots = RowSlots(AClient);
+    if (AClipDC) FPainted.BeginPaint(ViewKey(AClient), slots);
+    for (int slot = 0, y = top; slot < slots; ++slot, y += FRowHeight) {
+        const RECT rowRect{AClient.left, y, AClient.right, y + FRowHeight};
+        if (AClipDC && !RectVisible(AClipDC, &rowRect)) continue;
+        const int row = FNodes.TopRow() + slot;
+        if (row < rows) PaintRow(ADC, row, y, AClient, spans);
+        if (AClipDC) FPainted.Painted(slot, RowShown(row, spans));
+    }
     if (FVertGrid && !spans.empty()) {
         TSelectGuard sel(ADC, GetStockObject(DC_PEN));
         SetDCPenColor(ADC, p.GridLine);
@@ -824,12 +913,14 @@ LRESULT TTreeList::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
             TMemoryDC mem(CreateCompatibleDC(dc));
             if (mem && FBuffer) {
                 TSelectGuard sel(mem.Get(), FBuffer.Get());
-                PaintBody(mem.Get(), rc);
+                // Only the rows in the update region are painted; the copy is clipped to that region, so
+                // what the buffer holds elsewhere never reaches the screen.
+                PaintRows(mem.Get(), rc, ps.rcPaint, dc);
                 BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
                        ps.rcPaint.bottom - ps.rcPaint.top, mem.Get(), ps.rcPaint.left, ps.rcPaint.top,
                        SRCCOPY);
             } else {
-                PaintBody(dc, rc);
+                PaintRows(dc, rc, ps.rcPaint, dc);
             }
         }
         EndPaint(FHandle, &ps);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include "core/controls/ListColumnDef.h"
+#include "core/controls/RowPaintCache.h"
 #include "core/controls/TreeNodes.h"
 #include "platform/base/UniqueHandle.h"
 #include "ui/lists/ColumnLayout.h"
@@ -128,6 +129,10 @@ public:
     std::function<int(int ANode)> OnGetImageIndex;
     // After a cell is painted (bars drawn over the cell).
     std::function<void(HDC ADC, int ANode, int AColumn, const RECT& ACell)> OnAfterCellPaint;
+    // What OnAfterCellPaint draws in a row, as a number that changes whenever its pixels do. A change of the
+    // owner's data repaints only the rows that look different; with OnAfterCellPaint but without this the
+    // list cannot tell and repaints the whole body.
+    std::function<std::uint64_t(int ANode)> OnGetRowPaintKey;
     std::function<void(int ANode)> OnChecked;
     std::function<bool(int ANode)> OnHasCheckBox;
     // A branch opened or closed through the control (mouse, keys, SetExpanded), not through Nodes().
@@ -166,12 +171,20 @@ private:
         int Left, Right; // body coordinates before horizontal scrolling
     };
     std::vector<TColumnSpan> ColumnSpans() const;
+    TPaintedRow RowShown(int ARow, const std::vector<TColumnSpan>& ASpans) const;
     int TotalColumnWidth() const;
     int BodyTop() const;
     void RebuildHeader();
     void UpdateMetrics();
     void UpdateScrollBars();
     void Redraw();
+    // Invalidates the rows whose pixels the owner's change altered, or the whole body when that is unknown.
+    void InvalidateChangedRows();
+    // The keys of what the rows depend on, all together (the view) and one by one (a row slot).
+    std::uint64_t ViewKey(const RECT& AClient) const;
+    int RowSlots(const RECT& AClient) const;
+    // Paints the rows that AClipDC shows of AUpdate (every row without AClipDC).
+    void PaintRows(HDC ADC, const RECT& AClient, const RECT& AUpdate, HDC AClipDC);
     int Indent() const { return Scale(18); }
     int MainCellLeft(int ANode, int ASpanLeft) const; // where the text of the main cell may start
     void PaintRow(HDC ADC, int ARow, int AY, const RECT& AClient, const std::vector<TColumnSpan>& ASpans);
@@ -209,6 +222,7 @@ private:
     } FScrollState;
     TBitmap FBuffer;
     SIZE FBufferSize{};
+    TRowPaintCache FPainted;
 };
 
 } // namespace vantora

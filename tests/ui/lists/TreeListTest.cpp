@@ -5,6 +5,7 @@
 #include "platform/settings/SettingsStorage.h"
 #include "tests/platform/SettingsTestFolder.h"
 #include "tests/support/Screenshot.h"
+#include "tests/ui/PixelCanvas.h"
 #include "tests/ui/UiTestUtil.h"
 #include "ui/lists/ColumnChooser.h"
 #include "ui/paint/ImageList.h"
@@ -125,9 +126,10 @@ TEST(TreeList, RebuildKeepsFocusExpansionAndScrollAndPaintsOnlyShownRows) {
     ASSERT_GT(top, 1000);
     UpdateWindow(f.List.Handle());
 
+    // A rebuild asks only for the texts of the rows on screen (to tell which of them changed).
     f.TextCalls = 0;
     f.Rebuild();
-    EXPECT_EQ(f.TextCalls, 0) << "no text is asked for before painting";
+    EXPECT_LE(f.TextCalls, (t.PageRows() + 1) * f.List.ColumnCount());
     EXPECT_EQ(f.FocusedValue(), 3777u);
     EXPECT_FALSE(t.Expanded(f.NodeOf(1)));
     EXPECT_FALSE(t.Expanded(f.NodeOf(2501)));
@@ -138,10 +140,13 @@ TEST(TreeList, RebuildKeepsFocusExpansionAndScrollAndPaintsOnlyShownRows) {
     EXPECT_GE(row, top);
     EXPECT_LT(row, top + t.PageRows());
 
-    // One paint asks only for the rows on screen.
+    // One paint asks only for the rows on screen: to paint them and to record what they show.
+    f.List.Changed();
+    InvalidateRect(f.List.Handle(), nullptr, FALSE);
+    f.TextCalls = 0;
     UpdateWindow(f.List.Handle());
     EXPECT_GT(f.TextCalls, 0);
-    EXPECT_LE(f.TextCalls, (t.PageRows() + 1) * f.List.ColumnCount());
+    EXPECT_LE(f.TextCalls, 2 * (t.PageRows() + 1) * f.List.ColumnCount());
 
     // A filter keeps only the tree of the focused row, then shows everything again.
     for (int n = 0; n < t.Count(); ++n)
@@ -508,6 +513,84 @@ TEST(TreeList, PropertyTreeValueRepaintsOnlyItsRow) {
         const int row = tree.Nodes().RowOf(tree.NodeById(c.Id)) - tree.Nodes().TopRow();
         EXPECT_EQ(dirty.top, tree.HeaderHeight() + row * tree.RowHeight()) << c.Id;
         EXPECT_EQ(dirty.bottom - dirty.top, tree.RowHeight()) << c.Id;
+    }
+}
+
+// Which row slots of the body a change left invalid: "-" for none, "*" for the whole body, else the slots.
+std::string InvalidSlots(TTreeList& AList) {
+    RECT client{}, dirty{};
+    GetClientRect(AList.Handle(), &client);
+    if (!GetUpdateRect(AList.Handle(), &dirty, FALSE)) return "-";
+    if (dirty.top <= AList.HeaderHeight() && dirty.bottom >= client.bottom && dirty.left <= 0 &&
+        dirty.right >= client.right) {
+        // A whole-body invalidation, unless the rows in it were invalidated one by one.
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(AList.Handle(), rgn, FALSE);
+        RECT box{};
+        const int kind = GetRgnBox(rgn, &box);
+        DeleteObject(rgn);
+        if (kind == SIMPLEREGION) return "*";
+    }
+    std::string slots;
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(AList.Handle(), rgn, FALSE);
+    for (int slot = 0; AList.HeaderHeight() + slot * AList.RowHeight() < client.bottom; ++slot)
+        if (PtInRegion(rgn, 5, AList.HeaderHeight() + slot * AList.RowHeight() + AList.RowHeight() / 2))
+            slots += (slots.empty() ? "" : ",") + std::to_string(slot);
+    DeleteObject(rgn);
+    return slots;
+}
+
+// The first pixel of the body where the window on screen differs from a whole fresh paint, as "x,y".
+std::string FirstStalePixel(TTreeList& AList) {
+    RECT client{};
+    GetClientRect(AList.Handle(), &client);
+    TPixelCanvas shown(client.right, client.bottom), fresh(client.right, client.bottom);
+    {
+        TWindowDC dc(AList.Handle());
+        BitBlt(shown.DC(), 0, 0, client.right, client.bottom, dc.Get(), 0, 0, SRCCOPY);
+    }
+    AList.PaintBody(fresh.DC(), client);
+    for (int y = AList.HeaderHeight(); y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            if (shown.At(x, y) != fresh.At(x, y)) return std::to_string(x) + "," + std::to_string(y);
+    return "";
+}
+
+TEST(TreeList, ADataChangeRepaintsOnlyTheRowsThatLookDifferent) {
+    TTreeFixture f(60);
+    auto& t = f.List.Nodes();
+    f.List.SetFocusedNode(t.NodeAt(1));
+    std::uint64_t ownerKey = 0;
+    // "row of 7": the slot of record 7.
+    const struct {
+        const char* What;
+        std::function<void()> Change;
+        std::string Invalid;
+    } steps[] = {
+        {"nothing changed", [] {}, "-"},
+        {"a rebuild from the same records", [&] { f.Rebuild(); }, "-"},
+        {"one row's text", [&] { f.Recs[t.Value(t.NodeAt(3))].Name = L"changed.exe"; }, "3"},
+        {"the focus moved", [&] { f.List.SetFocusedNode(t.NodeAt(5)); }, "1,5"},
+        {"a column is wider", [&] { f.List.SetColumnWidth(2, 120); }, "*"},
+        {"the list scrolled", [&] { t.SetTopRow(2); }, "*"},
+        {"the owner paints, without a key",
+         [&] { f.List.OnAfterCellPaint = [](HDC, int, int, const RECT&) {}; }, "*"},
+        {"the owner paints, with its key",
+         [&] { f.List.OnGetRowPaintKey = [&](int n) { return t.Value(n) == 7 ? ownerKey : 0; }; }, "*"},
+        {"the owner's key unchanged", [] {}, "-"},
+        {"the owner's key of one row changed", [&] { ownerKey = 1; }, "row of 7"},
+    };
+    for (const auto& s : steps) {
+        UpdateWindow(f.List.Handle());
+        s.Change();
+        f.List.Changed();
+        const std::string expected =
+            s.Invalid == "row of 7" ? std::to_string(t.RowOf(f.NodeOf(7)) - t.TopRow()) : s.Invalid;
+        EXPECT_EQ(InvalidSlots(f.List), expected) << s.What;
+        // What the partial paint leaves on screen is what a whole paint would show.
+        UpdateWindow(f.List.Handle());
+        EXPECT_EQ(FirstStalePixel(f.List), "") << s.What;
     }
 }
 
