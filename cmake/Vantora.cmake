@@ -18,6 +18,10 @@ if(WIN32)
     UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00 WINVER=0x0A00 NTDDI_VERSION=0x0A000006)
   target_compile_options(vantora_options INTERFACE -municode)
   # Each executable must load nothing but system DLLs.
+  # No -ffunction-sections / --gc-sections: binutils' PE linker script keeps every .pdata section, and each
+  # one references its function, so nothing is collected (measured on the 64-bit program: .text 3,368,616 ->
+  # 3,365,064 bytes, the same number of functions, and the same idle private memory). LLVM's linker does
+  # collect them (.text -8 %, image -300 KB, idle private -180 KB) but is not part of this tool chain.
   target_link_options(vantora_options INTERFACE -municode -static -static-libgcc -static-libstdc++)
   # Wine runs the 64-bit tests; in the 32-bit tree the program is built and linked, the tests and their
   # helper programs only on request (nothing can run them).

@@ -14,6 +14,7 @@
 #include "platform/settings/SettingsStorage.h"
 #include "platform/base/SingleInstance.h"
 #include "platform/files/VersionResourceFile.h"
+#include "ui/paint/ImageList.h"
 #include "ui/window/Application.h"
 #include "ui/paint/Theme.h"
 #include "ui/window/MessageBoxes.h"
@@ -61,6 +62,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
 
     SetThreadLocale(GetUserDefaultLCID());
+    // Before any thread asks the shell for an icon (see the function).
+    TImageList::ShrinkJumboSystemList();
     TApplication::Instance().SetTitle(TEXT(VANTORA_TITLE));
     const bool debug = HasDebugSwitch();
 

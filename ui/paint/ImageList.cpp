@@ -1,5 +1,7 @@
 #include "ui/paint/ImageList.h"
+#include <commoncontrols.h>
 #include <shellapi.h>
+#include "platform/base/SystemLibrary.h"
 
 namespace vantora {
 
@@ -43,6 +45,22 @@ int TImageList::SystemIconIndex(const std::wstring& APath) {
     if (!SHGetFileInfoW(APath.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
         return -1;
     return info.iIcon;
+}
+
+bool TImageList::ShrinkJumboSystemList() {
+    // Wine's shell adds each icon to all of its lists and takes the index from the last (the 256 x 256
+    // one), so the count must be kept; on Windows the lists are the shell's own business.
+    if (!IsRunningUnderWine()) return false;
+    IImageList* jumbo = nullptr;
+    if (FAILED(SHGetImageList(SHIL_JUMBO, __uuidof(IImageList), reinterpret_cast<void**>(&jumbo))) || !jumbo)
+        return false;
+    int count = 0;
+    const bool done =
+        SUCCEEDED(jumbo->GetImageCount(&count)) &&
+        SUCCEEDED(jumbo->SetIconSize(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON))) &&
+        SUCCEEDED(jumbo->SetImageCount(static_cast<UINT>(count)));
+    jumbo->Release();
+    return done;
 }
 
 } // namespace vantora

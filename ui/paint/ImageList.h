@@ -28,6 +28,12 @@ public:
 
     // The index of a file's icon in the system lists (SHGetFileInfo); -1 when unknown.
     static int SystemIconIndex(const std::wstring& APath);
+    // Under Wine the shell keeps every file icon it hands out in a 256 x 256 list too, which nothing of
+    // ours shows: 256 KB per icon, and about 1 MB of the idle program's private memory. This makes that
+    // list's images small-icon sized, keeping its count so that the lists' indices stay in step. Call it
+    // before any other thread asks for icons: the shell's lock cannot be held across the change. True when
+    // the list was changed.
+    static bool ShrinkJumboSystemList();
 
 private:
     TImageList(HIMAGELIST AHandle, bool AShared) : FHandle(AHandle), FShared(AShared) {}
