@@ -156,16 +156,13 @@ void TNetworkPage::ProcessTick(TSysProcMonThread&) {
 }
 
 void TNetworkPage::SampleTraffic() {
-    std::vector<TInterfaceOctets> counters;
-    counters.reserve(FNet.Adapters.size());
-    for (std::size_t i = 0; i < FNet.Adapters.size(); ++i) {
-        const TAdapter& a = FNet.Adapters[i];
-        if (!AdapterConnected(a.OperStatus)) continue;
-        if (const auto t = TNetworkConfiguration::GetTraffic(a.IntfIdx)) {
-            counters.push_back(*t);
-            FTraffic[i] = {t->Received, t->Sent};
-        }
-    }
+    std::vector<std::uint32_t> connected;
+    for (const TAdapter& a : FNet.Adapters)
+        if (AdapterConnected(a.OperStatus)) connected.push_back(a.IntfIdx);
+    const std::vector<TInterfaceOctets> counters = TNetworkConfiguration::GetTraffic(connected);
+    for (const TInterfaceOctets& t : counters)
+        for (std::size_t i = 0; i < FNet.Adapters.size(); ++i)
+            if (FNet.Adapters[i].IntfIdx == t.IntfIdx) FTraffic[i] = {t.Received, t.Sent};
     IntfChart.BeginUpdate();
     if (const auto rates = FSampler.Sample(counters, GetTickCount64())) {
         lDown.SetCaption(L"Download - " + KBText(rates->DownloadKBps));

@@ -19,6 +19,21 @@ TGetIfEntry2 BoundGetIfEntry2() {
     return get;
 }
 
+using TGetIfTable2 = DWORD(WINAPI*)(PMIB_IF_TABLE2*);
+using TFreeMibTable = void(WINAPI*)(PVOID);
+
+// The system's interface table with the function that frees it, or nothing where either is missing.
+struct TIfTable2 {
+    TGetIfTable2 Get;
+    TFreeMibTable Free;
+};
+
+TIfTable2 BoundIfTable2() {
+    static const TIfTable2 table{BindSystemFunction<TGetIfTable2>(L"iphlpapi.dll", "GetIfTable2"),
+                                 BindSystemFunction<TFreeMibTable>(L"iphlpapi.dll", "FreeMibTable")};
+    return table;
+}
+
 std::wstring AddressText(const SOCKET_ADDRESS& AAddress) {
     const sockaddr* sa = AAddress.lpSockaddr;
     if (!sa) return {};
@@ -249,6 +264,26 @@ std::wstring TNetworkConfiguration::GetCurrentIPv4() const {
 bool TNetworkConfiguration::InternetAccessAvailable() const {
     std::lock_guard lock(FLock);
     return FData.InternetAccess;
+}
+
+std::vector<TInterfaceOctets> TNetworkConfiguration::GetTraffic(std::span<const std::uint32_t> AIntfIdxs) {
+    std::vector<TInterfaceOctets> counters;
+    counters.reserve(AIntfIdxs.size());
+    const TIfTable2 bound = BoundIfTable2();
+    MIB_IF_TABLE2* table = nullptr;
+    if (!AIntfIdxs.empty() && bound.Get && bound.Free && bound.Get(&table) == NO_ERROR && table) {
+        for (const std::uint32_t index : AIntfIdxs)
+            for (ULONG i = 0; i < table->NumEntries; ++i)
+                if (const MIB_IF_ROW2& row = table->Table[i]; row.InterfaceIndex == index) {
+                    counters.push_back({index, row.InOctets, row.OutOctets, 64});
+                    break;
+                }
+        bound.Free(table);
+        return counters;
+    }
+    for (const std::uint32_t index : AIntfIdxs)
+        if (const auto t = GetTraffic(index)) counters.push_back(*t);
+    return counters;
 }
 
 std::optional<TInterfaceOctets> TNetworkConfiguration::GetTraffic(std::uint32_t AIntfIdx) {

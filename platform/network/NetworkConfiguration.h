@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 #include "core/network/Adapter.h"
@@ -49,6 +50,10 @@ public:
     // The octet counters of an interface: 64-bit from the newer interface row, else 32-bit from the older
     // one; nothing when neither can be read.
     static std::optional<TInterfaceOctets> GetTraffic(std::uint32_t AIntfIdx);
+    // The counters of several interfaces, in the order asked, leaving out those that cannot be read. One
+    // read of the system's interface table serves them all (under Wine each interface row asked alone is
+    // two requests to the network driver); the rows one by one where there is no such table.
+    static std::vector<TInterfaceOctets> GetTraffic(std::span<const std::uint32_t> AIntfIdxs);
     // Reads the inventory without touching any object (the work of RefreshData).
     static std::vector<TAdapter> ReadAdapters();
     // The adapter that GetBestInterface names for a public address, else the first operational one, else

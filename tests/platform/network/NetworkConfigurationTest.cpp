@@ -64,6 +64,12 @@ TEST(NetworkConfiguration, ListsTheLoopbackAdapterAndItsCountersRise) {
     EXPECT_GE(CounterDelta(before->Received, after->Received, after->CounterBits), 1048576u);
     EXPECT_GE(CounterDelta(before->Sent, after->Sent, after->CounterBits), 1048576u);
     EXPECT_FALSE(TNetworkConfiguration::GetTraffic(0x7FFFFFF0));
+    // Read together, in the order asked, without the interface that does not exist.
+    const std::uint32_t asked[] = {0x7FFFFFF0, lo->IntfIdx};
+    const auto together = TNetworkConfiguration::GetTraffic(asked);
+    ASSERT_EQ(together.size(), 1u);
+    EXPECT_EQ(together[0].IntfIdx, lo->IntfIdx);
+    EXPECT_LT(CounterDelta(after->Received, together[0].Received, together[0].CounterBits), 1048576u);
 }
 
 TEST(NetworkConfiguration, RefreshesOneAtATimeAndKeepsTheLastInternetAnswerWithoutAProbe) {
