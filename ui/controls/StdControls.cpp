@@ -24,6 +24,12 @@ TLabel::TLabel(TWinControl* AParent, const TControlArgs& AArgs)
     : TNativeControl(AParent, {L"STATIC", WS_VISIBLE | SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0, AArgs.Caption,
                                AArgs.X, AArgs.Y, AArgs.Width, AArgs.Height}) {
     ApplyArgs(*this, AArgs);
+    FCaption = Caption();
+}
+
+void TLabel::SetCaption(const std::wstring& ACaption) {
+    if (!FHandle || ACaption == FCaption) return;
+    if (SetWindowTextW(FHandle, ACaption.c_str())) FCaption = ACaption;
 }
 
 bool TLabel::HandleCommand(WORD ACode) {

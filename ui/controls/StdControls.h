@@ -7,9 +7,16 @@ namespace vantora {
 class TLabel : public TNativeControl {
 public:
     TLabel(TWinControl* AParent, const TControlArgs& AArgs);
+    // A label's text changes only here: the text set last is compared instead of reading the window's
+    // text back (two messages, each through the common controls' subclass lookups, for labels that
+    // pages set on every tick).
+    void SetCaption(const std::wstring& ACaption) override;
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;
     bool HandleCommand(WORD ACode) override;
+
+private:
+    std::wstring FCaption;
 };
 
 class TEdit : public TNativeControl {
