@@ -63,6 +63,7 @@ LRESULT CALLBACK TNativeControl::StaticSubclassProc(HWND AWnd, UINT AMsg, WPARAM
         if (self) self->UnbindHandle();
         return DefSubclassProc(AWnd, AMsg, AWParam, ALParam);
     }
+    self->RelayMouseToHint(AMsg, AWParam, ALParam);
     try {
         return self->SubclassProc(AMsg, AWParam, ALParam);
     } catch (...) {

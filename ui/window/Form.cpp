@@ -1,4 +1,5 @@
 #include "ui/window/Form.h"
+#include <windowsx.h>
 #include <commctrl.h>
 #include <algorithm>
 #include "core/text/CaseFold.h"
@@ -329,13 +330,21 @@ void TForm::UpdateHint(TWinControl& AControl) {
         SendMessageW(FToolTip, TTM_SETMAXTIPWIDTH, 0, Scale(400));
     }
     TTTOOLINFOW ti{sizeof ti};
-    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.uFlags = TTF_IDISHWND;
     ti.hwnd = FHandle;
     ti.uId = reinterpret_cast<UINT_PTR>(AControl.Handle());
     std::wstring text = AControl.Hint();
     ti.lpszText = text.data();
     SendMessageW(FToolTip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
     if (!text.empty()) SendMessageW(FToolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+}
+
+void TForm::RelayHintEvent(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+    if (!FToolTip) return;
+    MSG m{AWnd, AMsg, AWParam, ALParam, static_cast<DWORD>(GetMessageTime()), {}};
+    const DWORD pos = GetMessagePos();
+    m.pt = {GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
+    SendMessageW(FToolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
 }
 
 void TForm::HandleDpiChanged(int ANewDpi, const RECT& ASuggested) {

@@ -112,6 +112,10 @@ public:
 
     // Called by controls whose hint changed.
     void UpdateHint(TWinControl& AControl);
+    // Hands a mouse message of a control with a hint to the hint window, which shows the hint after the
+    // mouse rests on it (the controls relay their own mouse messages: letting the hint window subclass
+    // them would send every message of theirs through the common controls' property lookups).
+    void RelayHintEvent(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
 
     std::function<void(bool& ACanClose)> OnCloseQuery;
     std::function<void(TCloseAction& AAction)> OnClose;

@@ -138,6 +138,23 @@ void TWinControl::SetHint(std::wstring AHint) {
     if (TForm* f = Form(); f && FHandle && f != this) f->UpdateHint(*this);
 }
 
+void TWinControl::RelayMouseToHint(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+    switch (AMsg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        if (FHint.empty()) return;
+        if (TForm* f = Form(); f && f != this) f->RelayHintEvent(FHandle, AMsg, AWParam, ALParam);
+        return;
+    default:
+        return;
+    }
+}
+
 void TWinControl::SetFocus() {
     if (FHandle) ::SetFocus(FHandle);
 }

@@ -110,6 +110,9 @@ protected:
     void UnbindHandle();
     // Destroys the window now, while the object is still whole.
     void DestroyHandle();
+    // Relays a mouse message to the form's hint window when the control has a hint; every window procedure
+    // of the toolkit calls it first.
+    void RelayMouseToHint(UINT AMsg, WPARAM AWParam, LPARAM ALParam);
     // Sends the form's font to the control and its children.
     void PropagateFont(HFONT AFont);
     // Called once the window exists: parent font, theme, visibility.

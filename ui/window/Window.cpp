@@ -90,6 +90,7 @@ LRESULT CALLBACK TWindow::StaticWndProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LP
         self = reinterpret_cast<TWindow*>(GetWindowLongPtrW(AWnd, GWLP_USERDATA));
     }
     if (!self) return DefWindowProcW(AWnd, AMsg, AWParam, ALParam);
+    self->RelayMouseToHint(AMsg, AWParam, ALParam);
     LRESULT result;
     try {
         result = self->WndProc(AMsg, AWParam, ALParam);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 #include <stdexcept>
 #include "tests/ui/UiTestUtil.h"
 #include "ui/controls/Button.h"
@@ -300,4 +302,54 @@ TEST(Window, CentersInWorkAreaOnAnotherFormAndOnMonitors) {
     b.CenterToDesktop();
     EXPECT_EQ(b.Top(),
               GetSystemMetrics(SM_YVIRTUALSCREEN) + (GetSystemMetrics(SM_CYVIRTUALSCREEN) - 100) / 2);
+}
+
+namespace {
+
+// The form's visible hint window showing ATip, if any.
+bool HintShows(HWND AForm, const std::wstring& ATip) {
+    struct TFind {
+        HWND Form;
+        std::wstring Tip;
+        bool Found = false;
+    } find{AForm, ATip};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND AWnd, LPARAM AFind) -> BOOL {
+            auto& f = *reinterpret_cast<TFind*>(AFind);
+            wchar_t cls[64] = {};
+            GetClassNameW(AWnd, cls, 64);
+            if (lstrcmpiW(cls, TOOLTIPS_CLASSW) != 0 || !IsWindowVisible(AWnd)) return TRUE;
+            wchar_t text[128] = {};
+            TTTOOLINFOW ti{sizeof ti};
+            ti.lpszText = text;
+            if (SendMessageW(AWnd, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&ti)) && f.Tip == text)
+                f.Found = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.Found;
+}
+
+} // namespace
+
+TEST(Window, HintsShowOverToolkitAndSystemControlsWithoutSubclassingThem) {
+    TForm form({.ShortName = L"HintTest", .Caption = L"Hints", .Width = 400, .Height = 200});
+    TPanel panel(&form, {.X = 10, .Y = 10, .Width = 150, .Height = 60, .Name = L"pHint"});
+    TLabel label(&form,
+                 {.Caption = L"label", .X = 200, .Y = 10, .Width = 150, .Height = 60, .Name = L"lHint"});
+    panel.SetHint(L"The panel's hint");
+    label.SetHint(L"The label's hint");
+    form.Show();
+    PumpUntilIdle();
+    for (TWinControl* c : std::initializer_list<TWinControl*>{&panel, &label}) {
+        // The hint window relies on the control's relayed messages, not on a subclass of its own.
+        EXPECT_EQ(GetPropW(c->Handle(), L"CC32SubclassInfo") == nullptr, c == &panel) << c->Name();
+        RECT r{};
+        GetWindowRect(c->Handle(), &r);
+        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        for (int i = 0; i < 3; ++i)
+            SendMessageW(c->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(20 + i, 20));
+        EXPECT_TRUE(PumpUntil([&] { return HintShows(form.Handle(), c->Hint()); }, 3000)) << c->Name();
+    }
 }
