@@ -4,6 +4,10 @@
 // it makes (global operator new is replaced by a counting one); one tick of 64 per-processor cells, shown,
 // each value changed, with their paints; and the window's own CPU while it idles with the Performance page
 // shown.
+//
+// bench_perfpage --trace: three ticks only, each phase timed apart (the page's update, the main window's and
+// the card's paints), between OutputDebugString markers ("perfpage tick begin/end") that a relay trace of the
+// run (WINEDEBUG=+relay) shows, so that the system calls of one tick can be read and counted.
 #include "bench/CountedAllocations.h"
 #include "app/main/MainWindow.h"
 #include "app/performance/PerformancePage.h"
@@ -17,6 +21,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 
 using namespace vantora;
 
@@ -60,7 +65,8 @@ std::uint64_t OwnCpu100ns() {
 
 } // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
+    const bool trace = argc > 1 && std::wstring(argv[1]) == L"--trace";
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     const std::wstring file = std::wstring(temp) + L"vantora_bench_perfpage.ini";
@@ -93,6 +99,24 @@ int wmain() {
         };
         for (int i = 0; i < 5; ++i)
             tick();
+        if (trace) {
+            for (int i = 0; i < 3; ++i) {
+                LARGE_INTEGER t0, t1, t2, t3;
+                OutputDebugStringA("perfpage tick begin");
+                QueryPerformanceCounter(&t0);
+                page.ProcessTick(monitor);
+                QueryPerformanceCounter(&t1);
+                UpdateWindow(wnd->Handle());
+                QueryPerformanceCounter(&t2);
+                RedrawWindow(page.Card().Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+                QueryPerformanceCounter(&t3);
+                OutputDebugStringA("perfpage tick end");
+                std::printf("trace.tick %d: update %.0f us, window paint %.0f us, card paint %.0f us\n", i,
+                            Microseconds(t0, t1), Microseconds(t1, t2), Microseconds(t2, t3));
+            }
+            wnd->ExitProgram();
+            return 0;
+        }
         LARGE_INTEGER start, end;
         const std::uint64_t allocations = bench::GAllocations.load();
         std::uint64_t cpu = ThreadCpu100ns();

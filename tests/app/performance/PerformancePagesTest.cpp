@@ -173,8 +173,9 @@ TEST(PerformancePages, WithoutTheCounterLibraryTheProcessMonitorFeedsThePerforma
     EXPECT_EQ(page.MemChart.OnHintText(239).find(L'.'), std::wstring::npos);
     SavePageShots(*wnd, L"performance_usage");
 
-    // The page file instead of the commit charge.
+    // The page file instead of the commit charge, chosen as the user chooses it.
     page.cbPFCC.SetItemIndex(1);
+    page.cbPFCC.HandleCommand(CBN_SELCHANGE);
     wnd->SysProcMonInterval(*wnd->ProcessMonitor());
     EXPECT_EQ(page.lPFFirst.Caption().substr(0, 7), L"Total: ");
     EXPECT_EQ(page.lPFSecond.Caption().substr(0, 11), L"Available: ");

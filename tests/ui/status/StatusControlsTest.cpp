@@ -284,6 +284,58 @@ TEST(OmniBar, ButtonsTabsAndRepeatedClicks) {
     EXPECT_EQ(repeats, atRelease) << "the release clicked once and stopped the repeat";
 }
 
+namespace omnibar_caption {
+
+// The text messages sent to one window while a hook is set on this thread.
+struct TTextReads {
+    static inline HWND Watched = nullptr;
+    static inline int Count = 0;
+    static LRESULT CALLBACK Hook(int ACode, WPARAM AWParam, LPARAM ALParam) {
+        const auto* msg = reinterpret_cast<const CWPSTRUCT*>(ALParam);
+        if (ACode == HC_ACTION && msg->hwnd == Watched &&
+            (msg->message == WM_GETTEXT || msg->message == WM_GETTEXTLENGTH))
+            ++Count;
+        return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+    }
+};
+
+} // namespace omnibar_caption
+
+TEST(OmniBar, KeepsItsCaptionPaintsWithoutReadingItBackAndRepaintsOnlyWhenItChanges) {
+    using omnibar_caption::TTextReads;
+    TShownForm form;
+    TOmniBar bar(&form, {.Caption = L"First", .X = 0, .Y = 0, .Width = 150, .Height = 24});
+    EXPECT_EQ(bar.ShownCaption(), L"First");
+    Settle(bar);
+    bar.SetCaption(L"First");
+    EXPECT_FALSE(PendingPaint(bar)) << "an unchanged caption asks for no paint";
+    bar.SetCaption(L"Second");
+    EXPECT_TRUE(PendingPaint(bar));
+    EXPECT_EQ(bar.Caption(), L"Second") << "the window's text follows";
+    EXPECT_EQ(bar.ShownCaption(), L"Second");
+
+    // A paint draws the kept copy: no text message reaches the bar while it paints.
+    TTextReads::Watched = bar.Handle();
+    TTextReads::Count = 0;
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &TTextReads::Hook, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    RedrawWindow(bar.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(TTextReads::Count, 0);
+
+    // Text set from outside the bar (a layout, another program) reaches the copy and the pixels.
+    Settle(bar);
+    SetWindowTextW(bar.Handle(), L"Third");
+    EXPECT_EQ(bar.ShownCaption(), L"Third");
+    EXPECT_TRUE(PendingPaint(bar));
+    // An automatic width follows the new caption.
+    bar.AutoWidth = true;
+    bar.SetCaption(L"A much longer caption than before");
+    const int wide = bar.Width();
+    bar.SetCaption(L"Short");
+    EXPECT_LT(bar.Width(), wide);
+}
+
 TEST(OmniBar, OpensAndClosesToItsHeaderOrCompactSize) {
     TShownForm form;
     TOmniBar panel(&form, {.X = 0, .Y = 0, .Width = 200, .Height = 150});
