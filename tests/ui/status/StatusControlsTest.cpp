@@ -137,7 +137,10 @@ TEST(Indicator, RowsLightFromTheThresholdDownAndRepaintOnlyOnChange) {
     EXPECT_EQ(meter.ShadowColor(), RGB(0x2A, 0x47, 0x6A));
     meter.SetPosition(50);
     TPixelCanvas canvas(32, 128);
-    meter.Draw(canvas.DC(), canvas.Rect());
+    TDibSection pixels;
+    ASSERT_TRUE(pixels.Create(canvas.DC(), 32, 128));
+    meter.Draw(pixels, canvas.Rect());
+    BitBlt(canvas.DC(), 0, 0, 32, 128, pixels.DC(), 0, 0, SRCCOPY);
     EXPECT_EQ(canvas.At(8, 3 * 19 + 2), meter.ShadowColor()) << "row 19 is dim";
     EXPECT_EQ(canvas.At(8, 3 * 20 + 2), meter.Foreground()) << "row 20 is the first lit";
     EXPECT_EQ(canvas.At(8, 3 * 20 + 3), meter.Foreground());
