@@ -13,6 +13,8 @@ namespace {
 
 constexpr COLORREF kMonitorBack = RGB(0x14, 0x14, 0x14);
 constexpr COLORREF kMoneyGreen = RGB(0xC0, 0xDC, 0xC0);
+// The bar in the dark style: a dark green under the light text, drawn as it is (not inverted).
+constexpr COLORREF kDarkGaugeBar = RGB(0x2E, 0x5C, 0x2E);
 constexpr COLORREF kCPUUMonLime = RGB(0x00, 0xFF, 0x00);
 constexpr COLORREF kSeriesColors[1] = {kCPUUMonLime};
 constexpr int kGaugeHeight = 16;
@@ -168,10 +170,11 @@ void TCPUGridView::PaintCell(std::size_t AIndex) {
     const TCellParts parts = PartsOf(AIndex);
     FillPixels(FBuffer, parts.Cell, StylePanelColor(TTheme::Instance().Palette()));
     DrawAreaPlot(FBuffer, parts.Plot, FHistory.Chart(AIndex), kSeriesColors, FScratch);
-    // The bar in the inverse of its colour: inverting it after the text is drawn gives the bar its colour
-    // and the text over it the inverse of the bar's, as the text over the background has.
+    // Light style: the bar in the inverse of its colour; inverting it after the text is drawn gives the bar
+    // its colour and the text over it the inverse of the bar's, as the text over the background has. Dark
+    // style: a dark bar as it is, under the same light text as the background.
     const RECT bar = BarOf(AIndex, parts.Gauge);
-    FillPixels(FBuffer, bar, Inverted(kMoneyGreen));
+    FillPixels(FBuffer, bar, TTheme::Instance().Dark() ? kDarkGaugeBar : Inverted(kMoneyGreen));
     FillPixels(FBuffer, {bar.right, parts.Gauge.top, parts.Gauge.right, parts.Gauge.bottom}, kMonitorBack);
 }
 
@@ -199,6 +202,7 @@ void TCPUGridView::PaintGaugeTexts() {
         ExtTextOutW(dc, x, y, ETO_CLIPPED, &gauge, text, length, nullptr);
     }
     SetTextAlign(dc, TA_LEFT | TA_TOP);
+    if (TTheme::Instance().Dark()) return;
     GdiFlush();
     for (const std::uint32_t i : FPainted)
         InvertPixels(FBuffer, BarOf(i, PartsOf(i).Gauge));

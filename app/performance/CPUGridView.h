@@ -39,6 +39,10 @@ public:
     // The hint of one point of its chart.
     std::wstring HintText(std::size_t AIndex, std::size_t APoint) const;
 
+    // Hides the hint the grid shows and forgets the mouse: for a grid hidden with its page, which the mouse
+    // never leaves.
+    void WithdrawHint() { FHover.Left(FHintWin); }
+
     void ApplyTheme() override;
 
 protected:

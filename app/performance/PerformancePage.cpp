@@ -472,6 +472,10 @@ void TPerformancePage::Shown() {
 
 void TPerformancePage::Hidden() {
     FShown = false;
+    // A hint shown over a chart would stay over the next page: the mouse never leaves a hidden chart.
+    for (TAreaChart* chart : {&MemChart, &CPUPUChart, &CPUCChart, &CPUMChart})
+        chart->WithdrawHint();
+    gpCPUU.WithdrawHint();
     DiskTempTimer.SetEnabled(false);
     acPMCPerf->SetVisible(false);
     for (TMenuItem* item : {miPCSeparator, pmPCFileDesc, pmPCProcName})

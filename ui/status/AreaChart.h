@@ -92,6 +92,10 @@ public:
     // The point under the mouse, on every move.
     std::function<void(std::size_t AIndex)> OnHover;
 
+    // Hides the hint this chart shows and forgets the mouse: for a chart hidden with its page, which the
+    // mouse never leaves.
+    void WithdrawHint() { FHover.Left(HintWindow); }
+
     // Paints the chart at once (the window's whole client area).
     void Repaint();
     void ApplyTheme() override;

@@ -201,6 +201,22 @@ TEST(ProgressWheel, RangeRulesSectorAndText) {
     EXPECT_EQ(wheel.Text(), L"C: 0% of 121");
 }
 
+TEST(ProgressWheel, FollowsTheStyleWithItsFaceAndRing) {
+    TShownForm form;
+    TProgressWheel wheel(&form, {.X = 10, .Y = 10, .Width = 90, .Height = 90});
+    wheel.SetPosition(25);
+    TPixelCanvas canvas(90, 90);
+    for (const bool dark : {true, false}) {
+        TTheme::Instance().SetDark(dark);
+        const TThemePalette& p = TTheme::Instance().Palette();
+        EXPECT_EQ(wheel.ColorRemain(), dark ? TProgressWheel::kDarkRemain : TProgressWheel::kLightRemain);
+        wheel.Draw(canvas.DC(), canvas.Rect());
+        EXPECT_TRUE(NearColor(canvas.At(71, 71), wheel.ColorRemain())) << "the ring's remaining part";
+        EXPECT_EQ(canvas.At(1, 1), StylePanelColor(p)) << "the face around the dial";
+        EXPECT_TRUE(NearColor(canvas.At(45, 30), StylePanelColor(p))) << "the inner disc";
+    }
+}
+
 TEST(OmniBar, SelectingABarOfAGroupDeselectsOnlyItsSiblings) {
     TShownForm form;
     TPanel left(&form, {.X = 0, .Y = 0, .Width = 200, .Height = 200});
