@@ -364,16 +364,12 @@ TEST(PerformancePages, ATickRepaintsOnlyTheCellsItChangesAndAHiddenGridNone) {
     ASSERT_TRUE(PumpUntilIdle());
     const HWND grid = page.gpCPUU.Handle();
     TCPURecord records[8] = {};
+    // The cells the tick drew, at once: no paint message is left for them.
     auto invalidated = [&] {
-        std::vector<bool> cells;
-        HRGN region = CreateRectRgn(0, 0, 0, 0);
-        GetUpdateRgn(grid, region, FALSE);
-        for (std::size_t i = 0; i < 8; ++i) {
-            const TRectI c = page.gpCPUU.CellRect(i);
-            cells.push_back(PtInRegion(region, (c.Left + c.Right) / 2, (c.Top + c.Bottom) / 2) != 0);
-        }
-        DeleteObject(region);
-        UpdateWindow(grid); // painted, so the next tick starts from nothing to paint
+        std::vector<bool> cells(8, false);
+        for (const std::uint32_t i : page.gpCPUU.DrawnCells())
+            cells.at(i) = true;
+        EXPECT_FALSE(GetUpdateRect(grid, nullptr, FALSE));
         return cells;
     };
     // Idle processors change nothing; one busy processor its own cell only.
