@@ -292,6 +292,19 @@ bool AHintShows() {
     return found;
 }
 
+BOOL CALLBACK HideShownHint(HWND AWnd, LPARAM) {
+    bool found = false;
+    FindShownHint(AWnd, reinterpret_cast<LPARAM>(&found));
+    if (found) ShowWindow(AWnd, SW_HIDE);
+    return TRUE;
+}
+
+// Hides every hint of this thread: the display's pointer may rest over a chart, whose hint then covers
+// pixels a test reads.
+void HideHints() {
+    EnumThreadWindows(GetCurrentThreadId(), HideShownHint, 0);
+}
+
 } // namespace perfpage_hints
 
 TEST(PerformancePages, ManyProcessorsEachGetAMonitorInTheGrid) {
@@ -389,6 +402,7 @@ TEST(PerformancePages, ATickRepaintsOnlyTheCellsItChangesAndAHiddenGridNone) {
     // The drawn gauge: the bar covers the start of cell 5's strip and not its end; an idle cell has none.
     PumpUntilIdle();
     auto pixel = [&](std::size_t ACell, double AAcross) {
+        perfpage_hints::HideHints();
         const TRectI c = page.gpCPUU.CellRect(ACell);
         HDC dc = GetDC(grid);
         const COLORREF colour =
@@ -406,6 +420,7 @@ TEST(PerformancePages, ATickRepaintsOnlyTheCellsItChangesAndAHiddenGridNone) {
         const TRectI c = page.gpCPUU.CellRect(5);
         const int top = c.Bottom - page.gpCPUU.Scale(16), barEnd = c.Left + c.Width() * 55 / 100;
         bool light = false, darkText = false;
+        perfpage_hints::HideHints();
         HDC dc = GetDC(grid);
         for (int y = top + 2; y < c.Bottom - 2; ++y)
             for (int x = c.Left; x < barEnd; ++x) {
