@@ -13,6 +13,8 @@ namespace {
 
 constexpr COLORREF kMonitorBack = RGB(0x14, 0x14, 0x14);
 constexpr COLORREF kMoneyGreen = RGB(0xC0, 0xDC, 0xC0);
+// The bar in the dark style: a dark green under the light text, drawn as it is (not inverted).
+constexpr COLORREF kDarkGaugeBar = RGB(0x2E, 0x5C, 0x2E);
 constexpr COLORREF kCPUUMonLime = RGB(0x00, 0xFF, 0x00);
 constexpr COLORREF kSeriesColors[1] = {kCPUUMonLime};
 constexpr int kGaugeHeight = 16;
@@ -48,42 +50,41 @@ void TCPUGridView::Build(std::uint32_t ACount, THintWindow* AHintWin) {
 void TCPUGridView::AddValues(const TCPURecord* ARecords, std::size_t ACount) {
     // A hidden grid only keeps its histories: showing it paints it whole.
     const bool shown = FHandle && IsWindowVisible(FHandle);
-    // Changed cells are invalidated in runs along a row, and whole rows in one block: all 64 cells changing
-    // cost one call, not 64 (each is a round trip to the server under Wine).
-    auto invalidate = [this](std::size_t AFirst, std::size_t ALast) {
-        const TRectI a = CellRect(AFirst), b = CellRect(ALast);
-        const RECT r{a.Left, a.Top, b.Right, b.Bottom};
-        InvalidateRect(FHandle, &r, FALSE);
-    };
-    const std::size_t count = FHistory.Count(), columns = std::max<std::uint32_t>(FShape.Columns, 1);
-    std::int64_t blockFirst = -1, blockLast = -1, run = -1;
-    for (std::size_t first = 0; first < count; first += columns) {
-        const std::size_t end = std::min(first + columns, count);
-        bool whole = end - first == columns;
-        run = -1;
-        for (std::size_t i = first; i < end; ++i) {
-            const bool changed = i < ACount ? FHistory.Add(i, ARecords[i].Usage, ARecords[i].CurrentClock)
-                                            : FHistory.Add(i, 0, 0);
-            if (!shown) continue;
-            if (changed) {
-                if (run < 0) run = static_cast<std::int64_t>(i);
-                continue;
-            }
-            if (whole && blockFirst >= 0) invalidate(blockFirst, blockLast);
-            if (whole) blockFirst = -1;
-            whole = false;
-            if (run >= 0) invalidate(run, i - 1);
-            run = -1;
-        }
-        if (!shown) continue;
-        if (whole) {
-            if (blockFirst < 0) blockFirst = static_cast<std::int64_t>(first);
-            blockLast = static_cast<std::int64_t>(end - 1);
-        } else if (run >= 0) {
-            invalidate(run, end - 1);
-        }
+    FPainted.clear();
+    for (std::size_t i = 0; i < FHistory.Count(); ++i) {
+        const bool changed =
+            i < ACount ? FHistory.Add(i, ARecords[i].Usage, ARecords[i].CurrentClock) : FHistory.Add(i, 0, 0);
+        if (shown && changed) FPainted.push_back(static_cast<std::uint32_t>(i));
     }
-    if (blockFirst >= 0) invalidate(blockFirst, blockLast);
+    if (!FPainted.empty()) DrawChangedCells();
+}
+
+void TCPUGridView::DrawChangedCells() {
+    // The changed cells are drawn at once through a DC of the window, in one blit of the rows they span:
+    // invalidating them and handling the paint message cost three round trips to the server under Wine
+    // (about 450 us a tick). Minimized, not yet painted at this size or in this font, the grid waits for the
+    // paint message, which draws it whole.
+    RECT rc;
+    GetClientRect(FHandle, &rc);
+    const RECT block{0, CellRect(FPainted.front()).Top, rc.right, CellRect(FPainted.back()).Bottom};
+    const HFONT font = Form() ? Form()->Font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HDC dc = nullptr;
+    if (!IsIconic(GetAncestor(FHandle, GA_ROOT)) && FBuffer.Width() == rc.right &&
+        FBuffer.Height() == rc.bottom && font == FTextFont)
+        dc = GetDC(FHandle);
+    if (!dc) {
+        InvalidateRect(FHandle, &block, FALSE);
+        return;
+    }
+    {
+        TSelectGuard sel(FBuffer.DC(), font);
+        for (const std::uint32_t i : FPainted)
+            PaintCell(i);
+        PaintGaugeTexts();
+    }
+    BitBlt(dc, block.left, block.top, block.right - block.left, block.bottom - block.top, FBuffer.DC(),
+           block.left, block.top, SRCCOPY);
+    ReleaseDC(FHandle, dc);
 }
 
 TRectI TCPUGridView::CellRect(std::size_t AIndex) const {
@@ -168,10 +169,11 @@ void TCPUGridView::PaintCell(std::size_t AIndex) {
     const TCellParts parts = PartsOf(AIndex);
     FillPixels(FBuffer, parts.Cell, StylePanelColor(TTheme::Instance().Palette()));
     DrawAreaPlot(FBuffer, parts.Plot, FHistory.Chart(AIndex), kSeriesColors, FScratch);
-    // The bar in the inverse of its colour: inverting it after the text is drawn gives the bar its colour
-    // and the text over it the inverse of the bar's, as the text over the background has.
+    // Light style: the bar in the inverse of its colour; inverting it after the text is drawn gives the bar
+    // its colour and the text over it the inverse of the bar's, as the text over the background has. Dark
+    // style: a dark bar as it is, under the same light text as the background.
     const RECT bar = BarOf(AIndex, parts.Gauge);
-    FillPixels(FBuffer, bar, Inverted(kMoneyGreen));
+    FillPixels(FBuffer, bar, TTheme::Instance().Dark() ? kDarkGaugeBar : Inverted(kMoneyGreen));
     FillPixels(FBuffer, {bar.right, parts.Gauge.top, parts.Gauge.right, parts.Gauge.bottom}, kMonitorBack);
 }
 
@@ -199,6 +201,7 @@ void TCPUGridView::PaintGaugeTexts() {
         ExtTextOutW(dc, x, y, ETO_CLIPPED, &gauge, text, length, nullptr);
     }
     SetTextAlign(dc, TA_LEFT | TA_TOP);
+    if (TTheme::Instance().Dark()) return;
     GdiFlush();
     for (const std::uint32_t i : FPainted)
         InvertPixels(FBuffer, BarOf(i, PartsOf(i).Gauge));

@@ -1,9 +1,9 @@
 #pragma once
 // The "CPU Thread Usage" sub-card: one cell per logical processor, in processor order, row by row (the shape
 // of core/performance/CPUGrid.h), each a 240-point usage history over a gauge with the processor's usage and
-// clock. One window paints the whole grid into one back buffer: a tick invalidates only the cells whose
-// values changed, and a hidden grid invalidates nothing (its histories still advance). 64 processors drawn
-// as 192 windows of their own took 46-55 ms a tick under wine64.
+// clock. One window paints the whole grid into one back buffer: a tick draws only the cells whose values
+// changed, and a hidden grid draws nothing (its histories still advance). 64 processors drawn as 192
+// windows of their own took 46-55 ms a tick under wine64.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,8 +28,11 @@ public:
     std::size_t Count() const noexcept { return FHistory.Count(); }
     const TCPUGridShape& Shape() const noexcept { return FShape; }
     const TCPUGridHistory& History() const noexcept { return FHistory; }
-    // One value per processor; processors past the records' end get 0.
+    // One value per processor; processors past the records' end get 0. The cells whose pixels change are
+    // drawn at once.
     void AddValues(const TCPURecord* ARecords, std::size_t ACount);
+    // The cells the last tick or paint drew.
+    const std::vector<std::uint32_t>& DrawnCells() const noexcept { return FPainted; }
 
     // Where processor AIndex is drawn, in client coordinates.
     TRectI CellRect(std::size_t AIndex) const;
@@ -38,6 +41,10 @@ public:
     int GaugePercent(std::size_t AIndex) const;
     // The hint of one point of its chart.
     std::wstring HintText(std::size_t AIndex, std::size_t APoint) const;
+
+    // Hides the hint the grid shows and forgets the mouse: for a grid hidden with its page, which the mouse
+    // never leaves.
+    void WithdrawHint() { FHover.Left(FHintWin); }
 
     void ApplyTheme() override;
 
@@ -54,6 +61,8 @@ private:
     // The chart and the gauge's bar and background of a cell; the texts of all painted cells follow.
     void PaintCell(std::size_t AIndex);
     void PaintGaugeTexts();
+    // Draws the cells of FPainted into the buffer and the window.
+    void DrawChangedCells();
     // The gauge's bar within its strip.
     RECT BarOf(std::size_t AIndex, const RECT& AGauge) const;
     void Hover(POINT APoint);

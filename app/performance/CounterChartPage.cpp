@@ -105,6 +105,12 @@ TDiskIOPage::TDiskIOPage(Twnd_kq_Main& AMain)
     };
 }
 
+void TDiskIOPage::Hidden() {
+    // The mouse never leaves a chart hidden with its page: its hint would stay over the next page.
+    IOChart.WithdrawHint();
+    DiskChart.WithdrawHint();
+}
+
 void TDiskIOPage::CounterTick(TPerfMonThread& AMonitor) {
     const TPageCounterPaths& paths = PageCounterPathsOf(AMonitor);
     TRates rates;
@@ -183,6 +189,11 @@ TGPUPage::TGPUPage(Twnd_kq_Main& AMain)
             std::swprintf(text, 48, format, chart->Value(0, AIndex));
             return std::wstring(text);
         };
+}
+
+void TGPUPage::Hidden() {
+    for (TAreaChart* chart : {&GPUUChart, &GPUDMChart, &GPUSMChart})
+        chart->WithdrawHint();
 }
 
 void TGPUPage::CounterTick(TPerfMonThread& AMonitor) {

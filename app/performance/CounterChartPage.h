@@ -17,6 +17,8 @@ class TDiskIOPage : public TMainPage {
 public:
     explicit TDiskIOPage(Twnd_kq_Main& AMain);
     void CounterTick(TPerfMonThread& AMonitor) override;
+    // Withdraws the charts' hints.
+    void Hidden() override;
 
     // The figures of one tick, in bytes per second: what the page shows of them.
     struct TRates {
@@ -47,6 +49,8 @@ class TGPUPage : public TMainPage {
 public:
     explicit TGPUPage(Twnd_kq_Main& AMain);
     void CounterTick(TPerfMonThread& AMonitor) override;
+    // Withdraws the charts' hints.
+    void Hidden() override;
     // Usage in percent, memory in bytes.
     void ShowValues(double AUsage, double ADedicated, double AShared);
     // The page's caption: the display adapters from the machine's inventory, one per line (hidden when

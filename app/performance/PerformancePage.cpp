@@ -236,7 +236,10 @@ void TPerformancePage::CreateInfo() {
         StoreWatchedDisk();
         FCaptions.Show(lDiskTemp, L"");
     };
-    cbPFCC.OnChange = [this] { StoreWatchedDisk(); };
+    cbPFCC.OnChange = [this] {
+        FShowPageFile = cbPFCC.ItemIndex() == 1;
+        StoreWatchedDisk();
+    };
 }
 
 void TPerformancePage::CreateMemory() {
@@ -456,6 +459,8 @@ void TPerformancePage::RefreshPCListIfStale() {
 
 void TPerformancePage::Shown() {
     FShown = true;
+    // The layout may have chosen the wheel's figure since the page last showed.
+    FShowPageFile = cbPFCC.ItemIndex() == 1;
     // The temperature shows on this page only: its timer runs while the page shows.
     DiskTempTimer.SetEnabled(true);
     if (!FWatchedRoot.empty()) FDiskSpace->Request(FWatchedRoot);
@@ -467,6 +472,10 @@ void TPerformancePage::Shown() {
 
 void TPerformancePage::Hidden() {
     FShown = false;
+    // A hint shown over a chart would stay over the next page: the mouse never leaves a hidden chart.
+    for (TAreaChart* chart : {&MemChart, &CPUPUChart, &CPUCChart, &CPUMChart})
+        chart->WithdrawHint();
+    gpCPUU.WithdrawHint();
     DiskTempTimer.SetEnabled(false);
     acPMCPerf->SetVisible(false);
     for (TMenuItem* item : {miPCSeparator, pmPCFileDesc, pmPCProcName})

@@ -198,6 +198,10 @@ private:
     std::wstring FWatchedDrive, FWatchedRoot;
     // Temperature ticks since the watched drive last gave a temperature.
     unsigned FSilentTicks = 0;
+    // The page-file wheel shows the page file (cbPFCC's item 1) rather than the commit charge: kept from the
+    // combo when the page shows and on each change, as asking the combo each tick is a message through its
+    // subclass chain (about 100 us under Wine).
+    bool FShowPageFile = false;
     bool FPCListFilled = false;
     bool FPCListStale = false;
     bool FShown = false;

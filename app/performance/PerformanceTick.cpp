@@ -93,7 +93,7 @@ void TPerformancePage::UpdateFigures(TSysProcMonThread& AMonitor) {
 }
 
 void TPerformancePage::UpdatePageFile(const TSystemPerformance& APerformance) {
-    if (cbPFCC.ItemIndex() == 1) {
+    if (FShowPageFile) {
         const double total = static_cast<double>(TSystemValues::TotalPageFile());
         const double free = static_cast<double>(TSystemValues::FreePageFile());
         FCaptions.ShowSize(lPFFirst, L"Total: ", total);

@@ -45,6 +45,8 @@ TOmniBar::TOmniBar(TWinControl* AParent, const TControlArgs& AArgs) : TWindow(AP
         FFonts.Clear();
         Invalidate();
     };
+    // The window is made with its caption without a WM_SETTEXT.
+    FCaption = AArgs.Caption;
     Create({.ShortName = L"OmniBar",
             .Style = WS_VISIBLE | WS_CLIPCHILDREN,
             .ExStyle = WS_EX_CONTROLPARENT,
@@ -63,8 +65,15 @@ void TOmniBar::Invalidate() {
 }
 
 void TOmniBar::SetCaption(const std::wstring& ACaption) {
-    if (ACaption == Caption()) return;
-    TWindow::SetCaption(ACaption);
+    if (ACaption == FCaption) return;
+    if (FHandle)
+        SetWindowTextW(FHandle, ACaption.c_str());
+    else
+        FCaption = ACaption;
+}
+
+void TOmniBar::CaptionSet(const wchar_t* AText) {
+    FCaption.assign(AText ? AText : L"");
     if (AutoWidth) AdjustSize();
     Invalidate();
 }
@@ -240,9 +249,9 @@ void TOmniBar::AdjustSize() {
         TWindowDC dc(FHandle);
         HFONT font = FFonts.Get(FLook, TLookFontKind::lfCaption, Form() ? Form()->Font() : nullptr, Dpi());
         TSelectGuard sel(dc.Get(), font);
-        const std::wstring text = ShowCaption ? Caption() : std::wstring();
+        const std::wstring_view text = ShowCaption ? std::wstring_view(FCaption) : std::wstring_view();
         SIZE sz{};
-        GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &sz);
+        GetTextExtentPoint32W(dc.Get(), text.data(), static_cast<int>(text.size()), &sz);
         int w = sz.cx + Scale(LeftIndent) + Scale(RightIndent);
         int iw = 0, ih = 0;
         if (Images && CurrentImageIndex() >= 0 && ImageList_GetIconSize(Images->Handle(), &iw, &ih))
@@ -436,7 +445,7 @@ void TOmniBar::Draw(HDC ADC, const RECT& R) {
         }
     }
     if (ShowCaption) {
-        const std::wstring caption = Caption();
+        const std::wstring& caption = FCaption;
         TSelectGuard sel(ADC, FFonts.Get(FLook, c.FontKind, base, Dpi()));
         SetTextColor(ADC, c.Font);
         const UINT align = Alignment == TTextAlign::taCenter         ? DT_CENTER
@@ -573,6 +582,11 @@ LRESULT TOmniBar::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     switch (AMsg) {
     case WM_ERASEBKGND:
         return 1;
+    case WM_SETTEXT: {
+        const LRESULT result = TWindow::WndProc(AMsg, AWParam, ALParam);
+        if (result) CaptionSet(reinterpret_cast<const wchar_t*>(ALParam));
+        return result;
+    }
     case WM_LBUTTONDOWN:
         MouseDown(pt);
         return 0;

@@ -74,6 +74,11 @@ public:
     TControlLook& ControlLook() noexcept { return FLook; }
     void Invalidate();
 
+    // The caption is kept in the bar as well as in the window: a paint draws the copy, never reading the
+    // window's text back (a round trip and an allocation on every paint under Wine). Every way of setting the
+    // text (this, SetWindowText, a layout) passes through WM_SETTEXT, which refreshes the copy.
+    const std::wstring& ShownCaption() const noexcept { return FCaption; }
+    // An unchanged caption neither sets the text nor repaints.
     void SetCaption(const std::wstring& ACaption) override;
     void SetEnabled(bool AEnabled) override;
     bool Selected() const noexcept { return FSelected; }
@@ -133,6 +138,8 @@ private:
     int CurrentImageIndex() const;
     const std::wstring& CurrentSymbol() const;
     void DrawImage(HDC ADC, int AIndex, int AX, int AY) const;
+    // The window's text became AText: the copy, the width and the pixels follow.
+    void CaptionSet(const wchar_t* AText);
     void MouseDown(POINT APoint);
     void MouseUp(POINT APoint);
     void MouseMove(POINT APoint);
@@ -141,6 +148,7 @@ private:
 
     TControlLook FLook;
     TLookFonts FFonts;
+    std::wstring FCaption;
     bool FSelected = false, FHot = false, FPressed = false, FMouseDown = false, FOpened = true;
     int FImageIndex = -1, FOpenedSize = 0;
     std::unique_ptr<TTimer> FRepeat;

@@ -41,12 +41,34 @@ std::size_t TAreaChart::AddSeries(const TChartSeriesArgs& AArgs) {
 }
 
 void TAreaChart::Changed() {
-    // A hidden chart keeps its data only: showing it paints it whole, and an invalidation is a round trip to
-    // the server under Wine.
+    // A hidden chart keeps its data only: showing it paints it whole.
     if (FUpdating > 0)
         FDirty = true;
     else if (FHandle && IsWindowVisible(FHandle))
+        PaintNow();
+}
+
+void TAreaChart::PaintNow() {
+    // Drawn at once through a DC of the window rather than invalidated: the invalidation and the paint
+    // message it brings are three round trips to the server under Wine (about 350 us a chart and tick,
+    // measured in bench_perfpage), a DC of a window that neither moved nor was covered none. A minimized
+    // window, or one whose DC cannot be had, waits for its paint message.
+    if (IsIconic(GetAncestor(FHandle, GA_ROOT))) {
         InvalidateRect(FHandle, nullptr, FALSE);
+        return;
+    }
+    RECT rc;
+    GetClientRect(FHandle, &rc);
+    if (rc.right <= 0 || rc.bottom <= 0) return;
+    HDC dc = GetDC(FHandle);
+    if (dc && FBuffer.Create(dc, rc.right, rc.bottom)) {
+        Render(rc);
+        BitBlt(dc, 0, 0, rc.right, rc.bottom, FBuffer.DC(), 0, 0, SRCCOPY);
+        ++FPaints;
+    } else {
+        InvalidateRect(FHandle, nullptr, FALSE);
+    }
+    if (dc) ReleaseDC(FHandle, dc);
 }
 
 void TAreaChart::EndUpdate() {
@@ -176,6 +198,7 @@ void TAreaChart::Paint(HDC ADC, const RECT&) {
     }
     Render(rc);
     BitBlt(ADC, 0, 0, rc.right, rc.bottom, FBuffer.DC(), 0, 0, SRCCOPY);
+    ++FPaints;
 }
 
 void TAreaChart::Render(const RECT& AClient) {

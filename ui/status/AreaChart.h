@@ -3,6 +3,7 @@
 // overlapping or stacked, over a fixed number of points that roll from right to left. Series that carry only
 // texts for the horizontal axis are never drawn. The point under the mouse is offered for a hint in the
 // shared hint window.
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -76,7 +77,8 @@ public:
     const std::wstring& LeftAxisTitle() const noexcept { return FLeftTitle; }
     const std::wstring& BottomAxisTitle() const noexcept { return FBottomTitle; }
 
-    // Changes inside the brackets repaint once, at the outermost EndUpdate.
+    // A change outside the brackets paints the shown chart at once, through the window's DC; changes inside
+    // them paint once, at the outermost EndUpdate.
     void BeginUpdate() { ++FUpdating; }
     void EndUpdate();
 
@@ -92,8 +94,14 @@ public:
     // The point under the mouse, on every move.
     std::function<void(std::size_t AIndex)> OnHover;
 
+    // Hides the hint this chart shows and forgets the mouse: for a chart hidden with its page, which the
+    // mouse never leaves.
+    void WithdrawHint() { FHover.Left(HintWindow); }
+
     // Paints the chart at once (the window's whole client area).
     void Repaint();
+    // How many times the chart was drawn, by a change or by a paint message.
+    std::uint64_t Paints() const noexcept { return FPaints; }
     void ApplyTheme() override;
 
 protected:
@@ -102,6 +110,8 @@ protected:
 
 private:
     void Changed();
+    // Draws the shown chart into its window now.
+    void PaintNow();
     void Render(const RECT& AClient);
     void DrawTitles(const RECT& AClient, const RECT& APlot);
     HFONT TitleFont(bool AUpright) const;
@@ -115,6 +125,7 @@ private:
     int FUpdating = 0;
     bool FDirty = false;
     bool FInHover = false;
+    std::uint64_t FPaints = 0;
     TChartHover FHover;
 
     // The back buffer, whose pixels the areas are blended into directly.

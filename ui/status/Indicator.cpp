@@ -49,12 +49,17 @@ LRESULT TIndicator::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
 void TIndicator::Paint(HDC ADC, const RECT&) {
     RECT rc;
     GetClientRect(FHandle, &rc);
-    TPaintBuffer buffer(ADC, rc);
-    Draw(buffer.DC(), rc);
+    if (rc.right <= 0 || rc.bottom <= 0) return;
+    if (!FBuffer.Create(ADC, rc.right, rc.bottom)) {
+        FillSolid(ADC, rc, FBackground);
+        return;
+    }
+    Draw(FBuffer, rc);
+    BitBlt(ADC, 0, 0, rc.right, rc.bottom, FBuffer.DC(), 0, 0, SRCCOPY);
 }
 
-void TIndicator::Draw(HDC ADC, const RECT& R) const {
-    FillSolid(ADC, R, FBackground);
+void TIndicator::Draw(TDibSection& ABuffer, const RECT& R) const {
+    FillPixels(ABuffer, R, FBackground);
     const int w = R.right - R.left, h = R.bottom - R.top;
     const int rows = IndicatorRowCount(h), threshold = IndicatorThreshold(h, FPosition);
     for (int i = 0; i < rows; ++i) {
@@ -62,12 +67,13 @@ void TIndicator::Draw(HDC ADC, const RECT& R) const {
         const COLORREF c = i < threshold ? ShadowColor() : FForeground;
         // Both lines of a row at once: 2 pixels high, each half as a rectangle (inclusive ends).
         if (row.LeftFrom >= row.LeftTo)
-            FillSolid(
-                ADC, {R.left + row.LeftTo, R.top + row.Y1, R.left + row.LeftFrom + 1, R.top + row.Y2 + 1}, c);
+            FillPixels(ABuffer,
+                       {R.left + row.LeftTo, R.top + row.Y1, R.left + row.LeftFrom + 1, R.top + row.Y2 + 1},
+                       c);
         if (row.RightTo >= row.RightFrom)
-            FillSolid(ADC,
-                      {R.left + row.RightFrom, R.top + row.Y1, R.left + row.RightTo + 1, R.top + row.Y2 + 1},
-                      c);
+            FillPixels(ABuffer,
+                       {R.left + row.RightFrom, R.top + row.Y1, R.left + row.RightTo + 1, R.top + row.Y2 + 1},
+                       c);
     }
 }
 

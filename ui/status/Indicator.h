@@ -1,6 +1,8 @@
 #pragma once
-// The segmented level meter: rows of short lines, dim above the level and lit from it down, drawn through an
-// off-screen bitmap of the control's size.
+// The segmented level meter: rows of short lines, dim above the level and lit from it down, drawn into a
+// bitmap of the control's size kept from paint to paint, its rows written as pixels: some seventy small
+// rectangles a paint, each a GDI call of a few microseconds under Wine, and a bitmap made per paint.
+#include "ui/paint/PaintBuffer.h"
 #include "ui/window/Window.h"
 
 namespace vantora {
@@ -22,7 +24,8 @@ public:
 
     std::function<void()> OnClick;
 
-    void Draw(HDC ADC, const RECT& ARect) const;
+    // Draws the meter into ABuffer's pixels within ARect.
+    void Draw(TDibSection& ABuffer, const RECT& ARect) const;
 
 protected:
     LRESULT WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) override;
@@ -31,6 +34,7 @@ protected:
 private:
     int FPosition = 0;
     COLORREF FForeground = RGB(0, 0xFF, 0), FBackground = RGB(0, 0, 0);
+    TDibSection FBuffer;
 };
 
 } // namespace vantora

@@ -135,6 +135,8 @@ void TProgressWheel::SetTheme() {
     const auto& p = TTheme::Instance().Palette();
     FColor = StylePanelColor(p);
     FColorInner = FColor;
+    // The ring's remaining part: light grey on the light face, a grey a step above the dark face.
+    FColorRemain = p.Dark ? kDarkRemain : kLightRemain;
     FFontColor = p.PanelText;
     Repaint();
 }

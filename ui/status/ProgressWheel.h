@@ -44,7 +44,10 @@ public:
     std::function<void(const TProgressWheel& ASender, std::wstring& AText)> OnText;
     std::function<void()> OnClick;
 
-    // The style's panel colour as the control's and the inner disc's colour, and the style's text colour.
+    // The ring's remaining part in the light and the dark style.
+    static constexpr COLORREF kLightRemain = RGB(192, 192, 192), kDarkRemain = RGB(0x55, 0x55, 0x55);
+    // The style's panel colour as the control's and the inner disc's colour, the ring's remaining part in the
+    // style's grey, and the style's text colour.
     // Runs on every theme change while FollowTheme is true.
     void SetTheme();
     bool FollowTheme = true;
@@ -64,8 +67,8 @@ private:
     TProgressAlign FAlign2 = TProgressAlign::paCenter;
     TGradientMode FGradientMode = TGradientMode::gmNone;
     bool FShowText = true;
-    COLORREF FColorDoneMin = RGB(128, 0, 0), FColorDoneMax = RGB(255, 0, 0),
-             FColorRemain = RGB(192, 192, 192), FColorInner = RGB(255, 255, 255);
+    COLORREF FColorDoneMin = RGB(128, 0, 0), FColorDoneMax = RGB(255, 0, 0), FColorRemain = kLightRemain,
+             FColorInner = RGB(255, 255, 255);
 };
 
 } // namespace vantora

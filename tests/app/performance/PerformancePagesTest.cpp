@@ -4,9 +4,12 @@
 // the per-processor grid with many processors.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <string_view>
+#include <utility>
 #include "app/performance/CounterChartPage.h"
 #include "app/performance/PerformancePage.h"
 #include "core/performance/PageCounters.h"
@@ -173,8 +176,9 @@ TEST(PerformancePages, WithoutTheCounterLibraryTheProcessMonitorFeedsThePerforma
     EXPECT_EQ(page.MemChart.OnHintText(239).find(L'.'), std::wstring::npos);
     SavePageShots(*wnd, L"performance_usage");
 
-    // The page file instead of the commit charge.
+    // The page file instead of the commit charge, chosen as the user chooses it.
     page.cbPFCC.SetItemIndex(1);
+    page.cbPFCC.HandleCommand(CBN_SELCHANGE);
     wnd->SysProcMonInterval(*wnd->ProcessMonitor());
     EXPECT_EQ(page.lPFFirst.Caption().substr(0, 7), L"Total: ");
     EXPECT_EQ(page.lPFSecond.Caption().substr(0, 11), L"Available: ");
@@ -271,6 +275,38 @@ TEST(PerformancePages, AStandInCounterLibraryDrivesEveryChartGaugeAndLabel) {
     DrainQuit();
 }
 
+namespace perfpage_hints {
+
+BOOL CALLBACK FindShownHint(HWND AWnd, LPARAM AFound) {
+    wchar_t name[64] = {};
+    GetClassNameW(AWnd, name, 64);
+    if (!IsWindowVisible(AWnd) || !std::wstring_view(name).ends_with(L"HintWindow")) return TRUE;
+    *reinterpret_cast<bool*>(AFound) = true;
+    return FALSE;
+}
+
+// A hint window of this thread shows.
+bool AHintShows() {
+    bool found = false;
+    EnumThreadWindows(GetCurrentThreadId(), FindShownHint, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+BOOL CALLBACK HideShownHint(HWND AWnd, LPARAM) {
+    bool found = false;
+    FindShownHint(AWnd, reinterpret_cast<LPARAM>(&found));
+    if (found) ShowWindow(AWnd, SW_HIDE);
+    return TRUE;
+}
+
+// Hides every hint of this thread: the display's pointer may rest over a chart, whose hint then covers
+// pixels a test reads.
+void HideHints() {
+    EnumThreadWindows(GetCurrentThreadId(), HideShownHint, 0);
+}
+
+} // namespace perfpage_hints
+
 TEST(PerformancePages, ManyProcessorsEachGetAMonitorInTheGrid) {
     TMainWindowFixture fx({}, L"vantora_perfpage_cpus");
     std::unique_ptr<Twnd_kq_Main, TWindowDestroyer> wnd(new Twnd_kq_Main(fx.Args));
@@ -300,6 +336,23 @@ TEST(PerformancePages, ManyProcessorsEachGetAMonitorInTheGrid) {
     EXPECT_EQ(page.gpCPUU.GaugeText(63), L"CPU 63: 0.00% - 0 MHz");
     EXPECT_EQ(page.gpCPUU.HintText(1, 239), L"CPU 1 - 7%");
     SaveScreenshot(wnd->Handle(), L"performance_64_cpus");
+    wnd->SwitchStyle(true);
+    PumpUntilIdle();
+    SaveScreenshot(wnd->Handle(), L"performance_64_cpus_dark");
+    wnd->SwitchStyle(false);
+    PumpUntilIdle();
+
+    // A hint over a processor's chart goes with the page: switching pages (by the keyboard, the mouse never
+    // leaving the grid) leaves no hint over the next one.
+    const TRectI second = page.gpCPUU.CellRect(1);
+    SendMessageW(page.gpCPUU.Handle(), WM_MOUSEMOVE, 0,
+                 MAKELPARAM(second.Left + second.Width() / 2, second.Top + page.gpCPUU.Scale(8)));
+    EXPECT_TRUE(perfpage_hints::AHintShows());
+    wnd->SelectPage(mpProc);
+    PumpUntilIdle();
+    EXPECT_FALSE(perfpage_hints::AHintShows());
+    wnd->SelectPage(mpPerf);
+    PumpUntilIdle();
 
     // Past 256 processors the numbers go on.
     page.BuildCPUMonitors(300);
@@ -324,16 +377,12 @@ TEST(PerformancePages, ATickRepaintsOnlyTheCellsItChangesAndAHiddenGridNone) {
     ASSERT_TRUE(PumpUntilIdle());
     const HWND grid = page.gpCPUU.Handle();
     TCPURecord records[8] = {};
+    // The cells the tick drew, at once: no paint message is left for them.
     auto invalidated = [&] {
-        std::vector<bool> cells;
-        HRGN region = CreateRectRgn(0, 0, 0, 0);
-        GetUpdateRgn(grid, region, FALSE);
-        for (std::size_t i = 0; i < 8; ++i) {
-            const TRectI c = page.gpCPUU.CellRect(i);
-            cells.push_back(PtInRegion(region, (c.Left + c.Right) / 2, (c.Top + c.Bottom) / 2) != 0);
-        }
-        DeleteObject(region);
-        UpdateWindow(grid); // painted, so the next tick starts from nothing to paint
+        std::vector<bool> cells(8, false);
+        for (const std::uint32_t i : page.gpCPUU.DrawnCells())
+            cells.at(i) = true;
+        EXPECT_FALSE(GetUpdateRect(grid, nullptr, FALSE));
         return cells;
     };
     // Idle processors change nothing; one busy processor its own cell only.
@@ -353,6 +402,7 @@ TEST(PerformancePages, ATickRepaintsOnlyTheCellsItChangesAndAHiddenGridNone) {
     // The drawn gauge: the bar covers the start of cell 5's strip and not its end; an idle cell has none.
     PumpUntilIdle();
     auto pixel = [&](std::size_t ACell, double AAcross) {
+        perfpage_hints::HideHints();
         const TRectI c = page.gpCPUU.CellRect(ACell);
         HDC dc = GetDC(grid);
         const COLORREF colour =
@@ -364,6 +414,35 @@ TEST(PerformancePages, ATickRepaintsOnlyTheCellsItChangesAndAHiddenGridNone) {
     EXPECT_EQ(pixel(5, 0.05), bar);
     EXPECT_EQ(pixel(5, 0.95), back);
     EXPECT_EQ(pixel(0, 0.05), back);
+    // The text over cell 5's bar: whether some of its pixels are light, some dark (the bar itself is neither
+    // in either style).
+    auto textOverBar = [&] {
+        const TRectI c = page.gpCPUU.CellRect(5);
+        const int top = c.Bottom - page.gpCPUU.Scale(16), barEnd = c.Left + c.Width() * 55 / 100;
+        bool light = false, darkText = false;
+        perfpage_hints::HideHints();
+        HDC dc = GetDC(grid);
+        for (int y = top + 2; y < c.Bottom - 2; ++y)
+            for (int x = c.Left; x < barEnd; ++x) {
+                const COLORREF p = GetPixel(dc, x, y);
+                const int least = std::min({GetRValue(p), GetGValue(p), GetBValue(p)});
+                const int most = std::max({GetRValue(p), GetGValue(p), GetBValue(p)});
+                light = light || least > 0xD0;
+                darkText = darkText || most < 0x30;
+            }
+        ReleaseDC(grid, dc);
+        return std::pair{light, darkText};
+    };
+    EXPECT_EQ(textOverBar(), std::pair(false, true)) << "light style: dark text over the light bar";
+    // The dark style: a dark bar under light text, the strip's background as it was; and back.
+    wnd->SwitchStyle(true);
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_EQ(pixel(5, 0.05), RGB(0x2E, 0x5C, 0x2E));
+    EXPECT_EQ(pixel(5, 0.95), back);
+    EXPECT_EQ(textOverBar(), std::pair(true, false)) << "dark style: light text over the dark bar";
+    wnd->SwitchStyle(false);
+    ASSERT_TRUE(PumpUntilIdle());
+    EXPECT_EQ(pixel(5, 0.05), bar);
 
     // Hidden with its page, the grid invalidates nothing, yet its histories advance and show once it shows.
     wnd->SelectPage(mpProc);

@@ -83,6 +83,7 @@ TEST(AreaChart, UpdateBracketsRepaintOnceAtTheEnd) {
     TAreaChart& chart = form.Chart;
     const auto s = chart.AddSeries({.Title = L"Mem", .Color = RGB(0x55, 0x8E, 0xD5)});
     UpdateWindow(chart.Handle());
+    const std::uint64_t before = chart.Paints();
     chart.BeginUpdate();
     chart.BeginUpdate();
     for (int t = 0; t < 300; ++t) {
@@ -90,14 +91,45 @@ TEST(AreaChart, UpdateBracketsRepaintOnceAtTheEnd) {
         chart.Shift();
     }
     chart.EndUpdate();
-    EXPECT_FALSE(GetUpdateRect(chart.Handle(), nullptr, FALSE)) << "still inside the outer bracket";
+    EXPECT_EQ(chart.Paints(), before) << "still inside the outer bracket";
     chart.EndUpdate();
-    EXPECT_TRUE(GetUpdateRect(chart.Handle(), nullptr, FALSE));
+    EXPECT_EQ(chart.Paints(), before + 1) << "drawn once, at once";
+    EXPECT_FALSE(GetUpdateRect(chart.Handle(), nullptr, FALSE)) << "no paint message left to come";
     EXPECT_EQ(chart.Value(s, 239), 299);
     EXPECT_EQ(chart.Value(s, 238), 299);
     EXPECT_EQ(chart.Value(s, 0), 61);
     chart.Reset();
     EXPECT_EQ(chart.Value(s, 239), 0);
+}
+
+TEST(AreaChart, AChangeIsDrawnAtOnceAndAMinimizedWindowWaitsForItsPaint) {
+    TChartForm form;
+    TAreaChart& chart = form.Chart;
+    const COLORREF blue = RGB(0x55, 0x8E, 0xD5), white = RGB(0xFF, 0xFF, 0xFF);
+    const auto s = chart.AddSeries({.Title = L"Mem", .Color = blue});
+    chart.SetFixedMax(100);
+    UpdateWindow(chart.Handle());
+    const RECT p = chart.PlotRect();
+    auto shown = [&] {
+        TWindowDC dc(chart.Handle());
+        return GetPixel(dc.Get(), p.right - 3, p.bottom - 3);
+    };
+    EXPECT_TRUE(NearColor(shown(), white));
+    chart.BeginUpdate();
+    chart.SetLast(s, 100);
+    chart.Shift();
+    chart.EndUpdate();
+    // On the screen with no paint message handled, and none left to come.
+    EXPECT_TRUE(NearColor(shown(), Blend(white, blue)));
+    EXPECT_FALSE(GetUpdateRect(chart.Handle(), nullptr, FALSE));
+
+    ShowWindow(form.Handle(), SW_MINIMIZE);
+    const std::uint64_t paints = chart.Paints();
+    chart.SetLast(s, 50);
+    EXPECT_EQ(chart.Paints(), paints) << "nothing drawn while minimized";
+    ShowWindow(form.Handle(), SW_RESTORE);
+    UpdateWindow(chart.Handle());
+    EXPECT_GT(chart.Paints(), paints) << "the window restored paints the chart";
 }
 
 TEST(AreaChart, AFlatHistoryRollsOnWithoutARepaintAndAnyOtherRepaints) {
@@ -114,11 +146,13 @@ TEST(AreaChart, AFlatHistoryRollsOnWithoutARepaintAndAnyOtherRepaints) {
         UpdateWindow(chart.Handle());
         chart.SetValue(hidden, 0, chart.Value(hidden, 0) + 1);
         UpdateWindow(chart.Handle());
+        const std::uint64_t before = chart.Paints();
         chart.BeginUpdate();
         chart.SetLast(s, AValue);
         chart.Shift();
         chart.EndUpdate();
-        return GetUpdateRect(chart.Handle(), nullptr, FALSE) != FALSE;
+        UpdateWindow(chart.Handle());
+        return chart.Paints() != before;
     };
     EXPECT_FALSE(tickRepaints(40)) << "the same value on a flat line";
     EXPECT_TRUE(tickRepaints(41)) << "a new value";

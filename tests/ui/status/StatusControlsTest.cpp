@@ -137,7 +137,10 @@ TEST(Indicator, RowsLightFromTheThresholdDownAndRepaintOnlyOnChange) {
     EXPECT_EQ(meter.ShadowColor(), RGB(0x2A, 0x47, 0x6A));
     meter.SetPosition(50);
     TPixelCanvas canvas(32, 128);
-    meter.Draw(canvas.DC(), canvas.Rect());
+    TDibSection pixels;
+    ASSERT_TRUE(pixels.Create(canvas.DC(), 32, 128));
+    meter.Draw(pixels, canvas.Rect());
+    BitBlt(canvas.DC(), 0, 0, 32, 128, pixels.DC(), 0, 0, SRCCOPY);
     EXPECT_EQ(canvas.At(8, 3 * 19 + 2), meter.ShadowColor()) << "row 19 is dim";
     EXPECT_EQ(canvas.At(8, 3 * 20 + 2), meter.Foreground()) << "row 20 is the first lit";
     EXPECT_EQ(canvas.At(8, 3 * 20 + 3), meter.Foreground());
@@ -196,6 +199,22 @@ TEST(ProgressWheel, RangeRulesSectorAndText) {
         t = L"C: " + t + L" of " + std::to_wstring(w.Max());
     };
     EXPECT_EQ(wheel.Text(), L"C: 0% of 121");
+}
+
+TEST(ProgressWheel, FollowsTheStyleWithItsFaceAndRing) {
+    TShownForm form;
+    TProgressWheel wheel(&form, {.X = 10, .Y = 10, .Width = 90, .Height = 90});
+    wheel.SetPosition(25);
+    TPixelCanvas canvas(90, 90);
+    for (const bool dark : {true, false}) {
+        TTheme::Instance().SetDark(dark);
+        const TThemePalette& p = TTheme::Instance().Palette();
+        EXPECT_EQ(wheel.ColorRemain(), dark ? TProgressWheel::kDarkRemain : TProgressWheel::kLightRemain);
+        wheel.Draw(canvas.DC(), canvas.Rect());
+        EXPECT_TRUE(NearColor(canvas.At(71, 71), wheel.ColorRemain())) << "the ring's remaining part";
+        EXPECT_EQ(canvas.At(1, 1), StylePanelColor(p)) << "the face around the dial";
+        EXPECT_TRUE(NearColor(canvas.At(45, 30), StylePanelColor(p))) << "the inner disc";
+    }
 }
 
 TEST(OmniBar, SelectingABarOfAGroupDeselectsOnlyItsSiblings) {
@@ -282,6 +301,58 @@ TEST(OmniBar, ButtonsTabsAndRepeatedClicks) {
     EXPECT_FALSE(repeat.Pressed());
     PumpFor(300);
     EXPECT_EQ(repeats, atRelease) << "the release clicked once and stopped the repeat";
+}
+
+namespace omnibar_caption {
+
+// The text messages sent to one window while a hook is set on this thread.
+struct TTextReads {
+    static inline HWND Watched = nullptr;
+    static inline int Count = 0;
+    static LRESULT CALLBACK Hook(int ACode, WPARAM AWParam, LPARAM ALParam) {
+        const auto* msg = reinterpret_cast<const CWPSTRUCT*>(ALParam);
+        if (ACode == HC_ACTION && msg->hwnd == Watched &&
+            (msg->message == WM_GETTEXT || msg->message == WM_GETTEXTLENGTH))
+            ++Count;
+        return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+    }
+};
+
+} // namespace omnibar_caption
+
+TEST(OmniBar, KeepsItsCaptionPaintsWithoutReadingItBackAndRepaintsOnlyWhenItChanges) {
+    using omnibar_caption::TTextReads;
+    TShownForm form;
+    TOmniBar bar(&form, {.Caption = L"First", .X = 0, .Y = 0, .Width = 150, .Height = 24});
+    EXPECT_EQ(bar.ShownCaption(), L"First");
+    Settle(bar);
+    bar.SetCaption(L"First");
+    EXPECT_FALSE(PendingPaint(bar)) << "an unchanged caption asks for no paint";
+    bar.SetCaption(L"Second");
+    EXPECT_TRUE(PendingPaint(bar));
+    EXPECT_EQ(bar.Caption(), L"Second") << "the window's text follows";
+    EXPECT_EQ(bar.ShownCaption(), L"Second");
+
+    // A paint draws the kept copy: no text message reaches the bar while it paints.
+    TTextReads::Watched = bar.Handle();
+    TTextReads::Count = 0;
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &TTextReads::Hook, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    RedrawWindow(bar.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(TTextReads::Count, 0);
+
+    // Text set from outside the bar (a layout, another program) reaches the copy and the pixels.
+    Settle(bar);
+    SetWindowTextW(bar.Handle(), L"Third");
+    EXPECT_EQ(bar.ShownCaption(), L"Third");
+    EXPECT_TRUE(PendingPaint(bar));
+    // An automatic width follows the new caption.
+    bar.AutoWidth = true;
+    bar.SetCaption(L"A much longer caption than before");
+    const int wide = bar.Width();
+    bar.SetCaption(L"Short");
+    EXPECT_LT(bar.Width(), wide);
 }
 
 TEST(OmniBar, OpensAndClosesToItsHeaderOrCompactSize) {
