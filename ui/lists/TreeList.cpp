@@ -279,8 +279,9 @@ void TTreeList::InvalidateChangedRows() {
     RECT client{};
     GetClientRect(FHandle, &client);
     std::optional<std::vector<int>> slots;
-    // Rows the owner paints over are comparable only when the owner says what it paints.
-    if (FNodes.RowCount() > 0 && (!OnAfterCellPaint || OnGetRowPaintKey)) {
+    // Rows the owner paints over are comparable only when the owner says what it paints; a hidden list
+    // is painted whole when it shows again, and asks for no texts meanwhile.
+    if (FNodes.RowCount() > 0 && (!OnAfterCellPaint || OnGetRowPaintKey) && IsWindowVisible(FHandle)) {
         const auto spans = ColumnSpans();
         std::vector<TPaintedRow> now(static_cast<std::size_t>(RowSlots(client)));
         for (std::size_t i = 0; i < now.size(); ++i)
