@@ -2,7 +2,8 @@
 # Idle cost of the program next to the peer task manager every Wine prefix has, measured from Linux: each
 # runs alone in the prefix (first with the prefix's own processes, about 10 in all, then with 200 idle
 # children more) and is left 12 s to start; then its own CPU time, the wine server's CPU time over the same
-# 30 s and its private memory (Private_Clean + Private_Dirty) are read from /proc.
+# 30 s and its private memory (Private_Clean + Private_Dirty) are read from /proc. The figures are the means
+# of VANTORA_IDLE_RUNS turns (2 by default); the ratio of each turn is printed too.
 # Usage: idle_vs_peer.sh BUILD_DIR   (the prefix and display must be up: scripts/wine-env.sh up BUILD_DIR)
 set -uo pipefail
 build=$(cd "${1:?build dir}" && pwd)
@@ -60,8 +61,18 @@ compare() {
   hold=$!
   for _ in $(seq 1200); do grep -q ready "$out" && break; sleep 0.1; done
   sleep 5 # let the prefix settle after the burst of starts
-  read -r peer_own peer_srv peer_priv < <(measure taskmgr.exe "$peer")
-  read -r our_own our_srv our_priv < <(measure QRN64.exe "$ours")
+  # The two programs take turns, VANTORA_IDLE_RUNS times (2 by default): one 30 s window moves by a
+  # third between runs of the same build, and taking turns keeps a drift of the machine out of the ratio.
+  local runs=${VANTORA_IDLE_RUNS:-2} r sums="0 0 0 0 0 0" each="" a b c d e f
+  for r in $(seq "$runs"); do
+    read -r a b c < <(measure taskmgr.exe "$peer")
+    read -r d e f < <(measure QRN64.exe "$ours")
+    sums=$(awk -v s="$sums" -v a="$a" -v b="$b" -v c="$c" -v d="$d" -v e="$e" -v f="$f" \
+      'BEGIN {split(s, t, " "); printf "%f %f %f %f %f %f", t[1] + a, t[2] + b, t[3] + c, t[4] + d, t[5] + e, t[6] + f}')
+    each="$each $(awk -v a="$a" -v b="$b" -v d="$d" -v e="$e" 'BEGIN {printf "%.2f", (a + b > 0 ? (d + e) / (a + b) : 0)}')"
+  done
+  read -r peer_own peer_srv peer_priv our_own our_srv our_priv < <(awk -v s="$sums" -v n="$runs" \
+    'BEGIN {split(s, t, " "); printf "%.3f %.3f %d %.3f %.3f %d\n", t[1] / n, t[2] / n, t[3] / n, t[4] / n, t[5] / n, t[6] / n}')
   "$wine" "$helper" release </dev/null >/dev/null 2>&1
   wait "$hold" 2>/dev/null
   rm -f "$out"
@@ -75,6 +86,7 @@ compare() {
     'BEGIN {printf "idle.vs_peer_cpu_%s: %.2f\n", l, (c + d > 0 ? (a + b) / (c + d) : 0)}'
   awk -v a="$our_priv" -v c="$peer_priv" -v l="$label" \
     'BEGIN {printf "idle.vs_peer_private_%s: %.2f\n", l, (c > 0 ? a / c : 0)}'
+  echo "idle.vs_peer_cpu_${label}_runs:$each"
 }
 
 for c in ${VANTORA_IDLE_CASES:-10 200}; do
