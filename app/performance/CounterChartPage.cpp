@@ -3,7 +3,7 @@
 #include <cstdio>
 #include "app/main/MainWindow.h"
 #include "app/performance/PageCounterSet.h"
-#include "app/performance/SameCaption.h"
+#include "app/performance/SizeCaption.h"
 #include "core/performance/MemoryComposition.h"
 #include "core/text/Format.h"
 #include "core/text/Trim.h"
@@ -16,10 +16,6 @@ namespace {
 constexpr COLORREF kReadColor = RGB(0xFF, 0xFF, 0x00);
 constexpr COLORREF kWriteColor = RGB(0xF4, 0x7D, 0xFF);
 constexpr std::size_t kIOPhantomSeries = 2;
-
-void SetIfChanged(TLabel& ALabel, const std::wstring& AText) {
-    if (!SameCaption(ALabel, AText.c_str())) ALabel.SetCaption(AText);
-}
 
 // A chart whose vertical axis starts at 0 and follows the data, titled AUnit.
 void SetupRateChart(TAreaChart& AChart, THintWindow& AHint, const wchar_t* AUnit) {
@@ -135,15 +131,15 @@ void TDiskIOPage::CounterTick(TPerfMonThread& AMonitor) {
 
 void TDiskIOPage::ShowRates(const TRates& ARates, const std::wstring& AMaxIOProcess) {
     const TLocaleFormat& locale = UserLocale();
-    SetIfChanged(lDiskRead, L"Disk Read: " + FormatSize(ARates.DiskRead, locale));
-    SetIfChanged(lDiskWrite, L"Disk Write: " + FormatSize(ARates.DiskWrite, locale));
+    lDiskRead.ShowText(L"Disk Read: " + FormatSize(ARates.DiskRead, locale));
+    lDiskWrite.ShowText(L"Disk Write: " + FormatSize(ARates.DiskWrite, locale));
     FReading = ARates.DiskRead > 0;
     FWriting = ARates.DiskWrite > 0;
     obDiskRead.SetProgress(FReading ? 1 : 0);
     obDiskWrite.SetProgress(FWriting ? 1 : 0);
-    SetIfChanged(lIORead, L"I/O Read: " + FormatSize(ARates.IORead, locale) + L" + Other: " +
-                              FormatSize(ARates.IOOther, locale));
-    SetIfChanged(lIOWrite, L"I/O Write: " + FormatSize(ARates.IOWrite, locale));
+    lIORead.ShowText(L"I/O Read: " + FormatSize(ARates.IORead, locale) + L" + Other: " +
+                     FormatSize(ARates.IOOther, locale));
+    lIOWrite.ShowText(L"I/O Write: " + FormatSize(ARates.IOWrite, locale));
     DiskChart.BeginUpdate();
     DiskChart.SetLast(0, ARates.DiskRead / 1024);
     DiskChart.SetLast(1, ARates.DiskWrite / 1024);
@@ -206,11 +202,11 @@ void TGPUPage::ShowValues(double AUsage, double ADedicated, double AShared) {
     const double dm = ADedicated / kMiB, sm = AShared / kMiB;
     wchar_t text[64];
     std::swprintf(text, 64, L"GPU Usage: %1.2f%%", AUsage);
-    SetIfChanged(lGPUUsage, text);
+    lGPUUsage.ShowText(text);
     std::swprintf(text, 64, L"GPU Dedicated Memory: %1.2f MB", dm);
-    SetIfChanged(lGPUDM, text);
+    lGPUDM.ShowText(text);
     std::swprintf(text, 64, L"GPU Shared Memory: %1.2f MB", sm);
-    SetIfChanged(lGPUSM, text);
+    lGPUSM.ShowText(text);
     AddPoint(GPUUChart, AUsage);
     AddPoint(GPUDMChart, dm);
     AddPoint(GPUSMChart, sm);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include "app/main/MainWindow.h"
 #include "app/performance/PerformancePage.h"
-#include "app/performance/SameCaption.h"
+#include "app/performance/SizeCaption.h"
 #include "core/performance/DiskCombo.h"
 #include "core/performance/PerformanceFigures.h"
 #include "core/settings/AppSettings.h"
@@ -88,8 +88,8 @@ void TPerformancePage::UpdateWatchedDisk() {
         FillDiskCombo();
         return;
     }
-    FCaptions.ShowSize(lDiskTotal, L"Total: ", static_cast<double>(space->Total));
-    FCaptions.ShowSize(lDiskAvailable, L"Available: ", static_cast<double>(space->Free));
+    ShowSizeCaption(lDiskTotal, L"Total: ", static_cast<double>(space->Total));
+    ShowSizeCaption(lDiskAvailable, L"Available: ", static_cast<double>(space->Free));
     DiskWheel.SetPosition(UsedPercent(static_cast<double>(space->Free), static_cast<double>(space->Total)));
 }
 
@@ -113,7 +113,7 @@ void TPerformancePage::DiskTempTimerTick() {
     FSilentTicks = t ? 0 : FSilentTicks + 1;
     wchar_t text[48] = {};
     if (t) std::swprintf(text, 48, L"Temperature: %d\u00B0C", t);
-    FCaptions.Show(lDiskTemp, text);
+    lDiskTemp.ShowText(text);
 }
 
 } // namespace vantora

@@ -234,7 +234,7 @@ void TPerformancePage::CreateInfo() {
     cbDisk.OnChange = [this] {
         WatchedDiskChanged();
         StoreWatchedDisk();
-        FCaptions.Show(lDiskTemp, L"");
+        lDiskTemp.ShowText(L"");
     };
     cbPFCC.OnChange = [this] {
         FShowPageFile = cbPFCC.ItemIndex() == 1;

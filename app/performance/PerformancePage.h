@@ -15,7 +15,7 @@
 #include "app/main/MainPage.h"
 #include "app/performance/CPUGridView.h"
 #include "app/performance/MemoryBar.h"
-#include "app/performance/SameCaption.h"
+#include "app/performance/SizeCaption.h"
 #include "engine/DiskSpaceReader.h"
 #include "engine/DiskTemperatureReader.h"
 #include "core/performance/CPURecord.h"
@@ -181,7 +181,6 @@ private:
 
     THintWindow FHint;
     // The texts of the labels set on every tick.
-    TShownCaptions FCaptions;
     // Copies of the busiest processes' records, in rank order; the list's nodes hold their ranks.
     std::vector<TProcessRecord> FPCL;
     // The busiest processes' indexes and the CPU chart's newest point of the tick, reused.

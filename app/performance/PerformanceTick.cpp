@@ -8,7 +8,7 @@
 #include "app/main/MainWindow.h"
 #include "app/performance/PageCounterSet.h"
 #include "app/performance/PerformancePage.h"
-#include "app/performance/SameCaption.h"
+#include "app/performance/SizeCaption.h"
 #include "core/performance/PerformanceFigures.h"
 #include "core/processlist/MaxCpuList.h"
 #include "core/text/Format.h"
@@ -65,45 +65,45 @@ void TPerformancePage::UpdateFigures(TSysProcMonThread& AMonitor) {
     const double cpu = AMonitor.GetCPUUsage();
     Indicators[0]->SetPosition(static_cast<int>(std::lround(cpu)));
     std::swprintf(text, 96, L"%1.2f%%", cpu);
-    FCaptions.Show(*lIndValue[0], text);
+    lIndValue[0]->ShowText(text);
     const std::int64_t clock = AMonitor.GetCPUCurrentClock();
     Indicators[3]->SetPosition(
         RatioPercent(static_cast<double>(clock), static_cast<double>(AMonitor.GetCPUMaxClock())));
     std::swprintf(text, 96, L"%lld MHz", static_cast<long long>(clock));
-    FCaptions.Show(*lIndValue[3], text);
+    lIndValue[3]->ShowText(text);
     const TSystemPerformance& perf = FPerformance;
     Indicators[1]->SetPosition(MemoryLoadOf(perf));
     const std::int64_t used = perf.PhysicalTotal - perf.PhysicalAvailable;
-    FCaptions.ShowSize(*lIndValue[1], L"", static_cast<double>(used));
+    ShowSizeCaption(*lIndValue[1], L"", static_cast<double>(used));
     std::swprintf(text, 96, L"%lld MB", static_cast<long long>(used / kMiB));
     if (Indicators[1]->Hint() != std::wstring_view(text)) Indicators[1]->SetHint(text);
 
     std::swprintf(text, 96, L"Paged pool: %lld MB", static_cast<long long>(perf.KernelPaged >> 20));
-    FCaptions.Show(lPagedPool, text);
+    lPagedPool.ShowText(text);
     std::swprintf(text, 96, L"Non-paged pool: %lld MB", static_cast<long long>(perf.KernelNonpaged >> 20));
-    FCaptions.Show(lNonPagedPool, text);
+    lNonPagedPool.ShowText(text);
     UpdateWatchedDisk();
     UpdatePageFile(perf);
     std::swprintf(text, 96, L"Threads: %u", perf.ThreadCount);
-    FCaptions.Show(lThreads, text);
+    lThreads.ShowText(text);
     std::swprintf(text, 96, L"Processes: %u", perf.ProcessCount);
-    FCaptions.Show(lProcesses, text);
+    lProcesses.ShowText(text);
     std::swprintf(text, 96, L"Handles: %u", perf.HandleCount);
-    FCaptions.Show(lHandles, text);
+    lHandles.ShowText(text);
 }
 
 void TPerformancePage::UpdatePageFile(const TSystemPerformance& APerformance) {
     if (FShowPageFile) {
         const double total = static_cast<double>(TSystemValues::TotalPageFile());
         const double free = static_cast<double>(TSystemValues::FreePageFile());
-        FCaptions.ShowSize(lPFFirst, L"Total: ", total);
-        FCaptions.ShowSize(lPFSecond, L"Available: ", free);
+        ShowSizeCaption(lPFFirst, L"Total: ", total);
+        ShowSizeCaption(lPFSecond, L"Available: ", free);
         PFWheel.SetPosition(UsedPercent(free, total));
     } else {
         const double limit = static_cast<double>(APerformance.CommitLimit);
         const double current = static_cast<double>(APerformance.CommitTotal);
-        FCaptions.ShowSize(lPFFirst, L"Limit: ", limit);
-        FCaptions.ShowSize(lPFSecond, L"Current: ", current);
+        ShowSizeCaption(lPFFirst, L"Limit: ", limit);
+        ShowSizeCaption(lPFSecond, L"Current: ", current);
         PFWheel.SetPosition(RatioPercent(current, limit));
     }
 }
@@ -118,7 +118,7 @@ void TPerformancePage::UpdateCounters(TPerfMonThread* AMonitor) {
         Indicators[2]->SetPosition(static_cast<int>(std::lround(usage)));
         wchar_t text[32];
         std::swprintf(text, 32, L"%1.2f%%", usage);
-        FCaptions.Show(*lIndValue[2], text);
+        lIndValue[2]->ShowText(text);
     }
 }
 
@@ -147,12 +147,12 @@ void TPerformancePage::UpdateComposition(TPerfMonThread* AMonitor) {
         {&lInUse, L"In Use", c.InUse}};
     for (auto [label, name, bytes] : captions) {
         MemoryCaptionTo(text, 96, name, bytes, decimal);
-        FCaptions.Show(*label, text);
+        label->ShowText(text);
     }
     std::swprintf(text, 64, L"Cached: %lld MB", static_cast<long long>(c.Cached / kMiB));
-    FCaptions.Show(lCached, text);
+    lCached.ShowText(text);
     std::swprintf(text, 64, L"Available: %lld MB", static_cast<long long>(c.Available / kMiB));
-    FCaptions.Show(lAvailable, text);
+    lAvailable.ShowText(text);
     pMemBar.SetComposition(c);
     if (!AMonitor) return;
     const TPageCounterPaths& paths = PageCounterPathsOf(*AMonitor);
@@ -164,7 +164,7 @@ void TPerformancePage::UpdateComposition(TPerfMonThread* AMonitor) {
     for (auto [label, counter, name] : objects) {
         std::swprintf(text, 64, L"%ls: %lld", name,
                       static_cast<long long>(std::llround(AMonitor->ReadCounter(paths[counter]))));
-        FCaptions.Show(*label, text);
+        label->ShowText(text);
     }
 }
 
@@ -181,15 +181,14 @@ void TPerformancePage::UpdateProcessorStates(TPerfMonThread& AMonitor, const TPa
     ShowPercentGauge(IntGauge, L"Interrupt", interrupt);
     ShowPercentGauge(PrivGauge, L"Privileged", privileged);
     const TLocaleFormat& locale = UserLocale();
-    FCaptions.Show(lCSDelta,
-                   L"Context switches delta: " +
-                       FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnContextSwitches]), locale));
-    FCaptions.Show(lSCDelta, L"System calls delta: " +
-                                 FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnSystemCalls]), locale));
-    FCaptions.Show(lIntDelta, L"Interrupts delta: " +
-                                  FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnInterrupts]), locale));
-    FCaptions.Show(lDPCDelta, L"DPCs delta: " +
-                                  FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnDPCsQueued]), locale));
+    lCSDelta.ShowText(L"Context switches delta: " +
+                      FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnContextSwitches]), locale));
+    lSCDelta.ShowText(L"System calls delta: " +
+                      FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnSystemCalls]), locale));
+    lIntDelta.ShowText(L"Interrupts delta: " +
+                       FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnInterrupts]), locale));
+    lDPCDelta.ShowText(L"DPCs delta: " +
+                       FormatGroupedInteger(AMonitor.ReadCounter(APaths[cnDPCsQueued]), locale));
     const double states[3] = {c1, c2, c3}, kernel[3] = {dpc, interrupt, privileged};
     CPUCChart.BeginUpdate();
     CPUMChart.BeginUpdate();

@@ -38,12 +38,6 @@ COLORREF ToColorRef(TColorRef AColor) {
 
 // Sets a caption only when it changed: reading a window's text back costs a round trip to the window
 // system, twice, on every tick.
-void SetText(TWinControl& AControl, std::wstring& AShown, std::wstring AText) {
-    if (AText == AShown) return;
-    AShown = std::move(AText);
-    AControl.SetCaption(AShown);
-}
-
 // The process text of the kill dialog and the error box: "%s (%d)".
 std::wstring ProcessText(const TProcessRecord& ARecord) {
     return ARecord.Name + L" (" + std::to_wstring(ARecord.PID) + L")";
@@ -305,12 +299,10 @@ void TProcessesPage::ProcessTick(TSysProcMonThread& AMonitor) {
     RebuildTree();
     CollectReputationQueries();
     FilterUsed();
-    SetText(lPPBSum, FShown[0],
-            L"Process private bytes sum: " + std::to_wstring(AMonitor.GetTotalProcessPrivateBytes() >> 20) +
-                L" MB");
-    SetText(lPWSSum, FShown[1],
-            L"Process working set sum: " + std::to_wstring(AMonitor.GetTotalProcessWorkingSet() >> 20) +
-                L" MB");
+    lPPBSum.SetCaption(L"Process private bytes sum: " +
+                       std::to_wstring(AMonitor.GetTotalProcessPrivateBytes() >> 20) + L" MB");
+    lPWSSum.SetCaption(L"Process working set sum: " +
+                       std::to_wstring(AMonitor.GetTotalProcessWorkingSet() >> 20) + L" MB");
 }
 
 void TProcessesPage::CollectReputationQueries() {
@@ -390,7 +382,7 @@ void TProcessesPage::RebuildTree() {
         else
             nodes.SetTopRow(topRow);
     }
-    SetText(*FMain.FTabs[Index()], FShown[2], L"Processes (" + std::to_wstring(nodes.Count()) + L")");
+    FMain.FTabs[Index()]->SetCaption(L"Processes (" + std::to_wstring(nodes.Count()) + L")");
     if (!FFirstBuildDone) ProcTree.SetEmptyText(L"");
     ProcTree.EndUpdate();
     FFirstBuildDone = FFirstBuildDone || nodes.Count() > 0;
@@ -433,8 +425,8 @@ void TProcessesPage::FocusChanged() {
     acSuspend->SetCaption(r->IsSuspended ? L"Resume" : L"Suspend");
     iProc.SetImageIndex(r->_ImageIndex);
     std::wstring desc = r->VersionInfo.GetFullDesc(true);
-    SetText(lProcDesc, FShown[3], desc.empty() ? BaseNameWithoutExtension(r->Name) : desc);
-    SetText(lProcCompany, FShown[4], r->VersionInfo.GetCompany());
+    lProcDesc.SetCaption(desc.empty() ? BaseNameWithoutExtension(r->Name) : desc);
+    lProcCompany.SetCaption(r->VersionInfo.GetCompany());
     for (std::size_t i = 0; i < miPriority->Count(); ++i) {
         TMenuItem& item = (*miPriority)[i];
         item.SetChecked(static_cast<std::uint32_t>(item.Tag) == r->Priority);

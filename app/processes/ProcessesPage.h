@@ -102,7 +102,6 @@ public:
     bool FVTHooksSet = false;
     bool FInfoShown = true;
     // The captions last set: sums, tab, description, company.
-    std::wstring FShown[5];
     std::wstring FCurrentUser;
     std::uint64_t FTotalPhysical = 0;
 

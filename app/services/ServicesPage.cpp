@@ -20,12 +20,6 @@ namespace vantora {
 namespace {
 
 // Sets a caption only when it changed (reading it back costs two round trips to the window system).
-void SetServiceText(TWinControl& AControl, std::wstring& AShown, std::wstring AText) {
-    if (AText == AShown) return;
-    AShown = std::move(AText);
-    AControl.SetCaption(AShown);
-}
-
 bool ServiceImageExists(const std::wstring& APath) {
     const DWORD a = GetFileAttributesW(APath.c_str());
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
@@ -227,8 +221,7 @@ void TServicesPage::Hidden() {
 void TServicesPage::ServiceTick(TSvcListMonThread& AMonitor) {
     FMonitor = &AMonitor;
     const TServiceTypes types = ServiceFilterTypes(cbSvcFilter.ItemIndex());
-    SetServiceText(*FMain.FTabs[Index()], FShown[0],
-                   L"Services (" + std::to_wstring(AMonitor.GetRecordCount(types)) + L")");
+    FMain.FTabs[Index()]->SetCaption(L"Services (" + std::to_wstring(AMonitor.GetRecordCount(types)) + L")");
     if (FMain.pc.ActiveCard() != Index()) return;
     Rebuild(AMonitor);
     CollectReputation();
@@ -299,8 +292,8 @@ void TServicesPage::FocusChanged() {
     for (std::size_t i = 0; i < miStartup->Count(); ++i)
         (*miStartup)[i].SetChecked(static_cast<int>(i) == s.StartupItem);
     SvcIcon.SetImageIndex(r->_ImageIndex);
-    SetServiceText(lSvcDesc, FShown[1], r->VersionInfo.GetFullDesc(true));
-    SetServiceText(lSvcCompany, FShown[2], r->VersionInfo.GetCompany());
+    lSvcDesc.SetCaption(r->VersionInfo.GetFullDesc(true));
+    lSvcCompany.SetCaption(r->VersionInfo.GetCompany());
 }
 
 void TServicesPage::CollectReputation() {

@@ -102,7 +102,6 @@ private:
     bool FFirstBuildDone = false;
     bool FPanelShown = true;
     int FBusy = 0;
-    std::wstring FShown[3]; // tab, description, company
     TTaskPool FPool{1};
     std::shared_ptr<ISynchronizer> FSync;
 };

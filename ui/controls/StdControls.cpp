@@ -27,9 +27,10 @@ TLabel::TLabel(TWinControl* AParent, const TControlArgs& AArgs)
     FCaption = Caption();
 }
 
-void TLabel::SetCaption(const std::wstring& ACaption) {
-    if (!FHandle || ACaption == FCaption) return;
-    if (SetWindowTextW(FHandle, ACaption.c_str())) FCaption = ACaption;
+void TLabel::ShowText(std::wstring_view AText) {
+    if (!FHandle || AText == FCaption) return;
+    FCaption.assign(AText);
+    if (!SetWindowTextW(FHandle, FCaption.c_str())) FCaption = Caption();
 }
 
 bool TLabel::HandleCommand(WORD ACode) {

@@ -10,7 +10,9 @@ public:
     // A label's text changes only here: the text set last is compared instead of reading the window's
     // text back (two messages, each through the common controls' subclass lookups, for labels that
     // pages set on every tick).
-    void SetCaption(const std::wstring& ACaption) override;
+    void SetCaption(const std::wstring& ACaption) override { ShowText(ACaption); }
+    // The same from any text, without allocating unless the text is longer than any shown before.
+    void ShowText(std::wstring_view AText);
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;
     bool HandleCommand(WORD ACode) override;
