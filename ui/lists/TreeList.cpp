@@ -538,6 +538,7 @@ void TTreeList::PaintRows(HDC ADC, const RECT& AClient, const RECT& AUpdate, HDC
     if (AClipDC) FPainted.BeginPaint(ViewKey(AClient), slots);
     for (int slot = 0, y = top; slot < slots; ++slot, y += FRowHeight) {
         const RECT rowRect{AClient.left, y, AClient.right, y + FRowHeight};
+        if (rowRect.bottom <= AUpdate.top || rowRect.top >= AUpdate.bottom) continue;
         if (AClipDC && !RectVisible(AClipDC, &rowRect)) continue;
         const int row = FNodes.TopRow() + slot;
         if (row < rows) PaintRow(ADC, row, y, AClient, spans);
@@ -549,6 +550,30 @@ void TTreeList::PaintRows(HDC ADC, const RECT& AClient, const RECT& AUpdate, HDC
         const int bottom = std::min<int>(AClient.bottom, top + (rows - FNodes.TopRow()) * FRowHeight);
         for (const auto& s : spans)
             Line(ADC, s.Right - FXOffset - 1, top, s.Right - FXOffset - 1, bottom);
+    }
+}
+
+void TTreeList::PaintBuffered(HDC ADC, const RECT& AClient, const RECT& AUpdate) {
+    const int band = std::min<int>(AClient.bottom, kBandRows * FRowHeight);
+    if (!FBuffer || FBufferSize.cx < AClient.right || FBufferSize.cy < band) {
+        FBuffer.Reset(CreateCompatibleBitmap(ADC, AClient.right, band));
+        FBufferSize = {AClient.right, band};
+    }
+    TMemoryDC mem(CreateCompatibleDC(ADC));
+    if (!mem || !FBuffer) {
+        PaintRows(ADC, AClient, AUpdate, ADC);
+        return;
+    }
+    TSelectGuard sel(mem.Get(), FBuffer.Get());
+    // Each band is painted at its place in the body (the buffer's origin moved to the band's top) and
+    // copied clipped to the update region, so what the buffer holds elsewhere never reaches the screen.
+    for (int top = AUpdate.top; top < AUpdate.bottom; top += band) {
+        const RECT part{AUpdate.left, top, AUpdate.right, std::min<int>(top + band, AUpdate.bottom)};
+        SetViewportOrgEx(mem.Get(), 0, -top, nullptr);
+        PaintRows(mem.Get(), AClient, part, ADC);
+        SetViewportOrgEx(mem.Get(), 0, 0, nullptr);
+        BitBlt(ADC, part.left, part.top, part.right - part.left, part.bottom - part.top, mem.Get(), part.left,
+               0, SRCCOPY);
     }
 }
 
@@ -906,24 +931,7 @@ LRESULT TTreeList::WndProc(UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         if (!dc) return 0;
         RECT rc;
         GetClientRect(FHandle, &rc);
-        if (rc.right > 0 && rc.bottom > 0) {
-            if (!FBuffer || FBufferSize.cx < rc.right || FBufferSize.cy < rc.bottom) {
-                FBuffer.Reset(CreateCompatibleBitmap(dc, rc.right, rc.bottom));
-                FBufferSize = {rc.right, rc.bottom};
-            }
-            TMemoryDC mem(CreateCompatibleDC(dc));
-            if (mem && FBuffer) {
-                TSelectGuard sel(mem.Get(), FBuffer.Get());
-                // Only the rows in the update region are painted; the copy is clipped to that region, so
-                // what the buffer holds elsewhere never reaches the screen.
-                PaintRows(mem.Get(), rc, ps.rcPaint, dc);
-                BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-                       ps.rcPaint.bottom - ps.rcPaint.top, mem.Get(), ps.rcPaint.left, ps.rcPaint.top,
-                       SRCCOPY);
-            } else {
-                PaintRows(dc, rc, ps.rcPaint, dc);
-            }
-        }
+        if (rc.right > 0 && rc.bottom > 0) PaintBuffered(dc, rc, ps.rcPaint);
         EndPaint(FHandle, &ps);
         return 0;
     }

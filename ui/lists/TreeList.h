@@ -185,6 +185,8 @@ private:
     int RowSlots(const RECT& AClient) const;
     // Paints the rows that AClipDC shows of AUpdate (every row without AClipDC).
     void PaintRows(HDC ADC, const RECT& AClient, const RECT& AUpdate, HDC AClipDC);
+    // Paints AUpdate of the window's DC through the band buffer, a few rows at a time.
+    void PaintBuffered(HDC ADC, const RECT& AClient, const RECT& AUpdate);
     int Indent() const { return Scale(18); }
     int MainCellLeft(int ANode, int ASpanLeft) const; // where the text of the main cell may start
     void PaintRow(HDC ADC, int ARow, int AY, const RECT& AClient, const std::vector<TColumnSpan>& ASpans);
@@ -220,6 +222,9 @@ private:
         int VMax = -1, VPage = 0, VPos = 0, HMax = -1, HPage = 0, HPos = 0;
         bool operator==(const TScrollState&) const = default;
     } FScrollState;
+    // Rows are composed off screen in a band a few rows tall, not in a bitmap of the whole body: a list's
+    // buffer would otherwise hold megabytes for as long as the list lives.
+    static constexpr int kBandRows = 4;
     TBitmap FBuffer;
     SIZE FBufferSize{};
     TRowPaintCache FPainted;
