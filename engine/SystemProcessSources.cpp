@@ -8,11 +8,13 @@
 #include "engine/ProcessEvaluator.h"
 #include "platform/base/OSName.h"
 #include "platform/base/OSVersionInfo.h"
+#include "platform/files/FileHash.h"
 #include "platform/performance/ProcessorQueries.h"
 #include "platform/base/SystemLibrary.h"
 #include "platform/process/SystemSnapshot.h"
 #include "platform/performance/SystemValues.h"
 #include "platform/base/UniqueHandle.h"
+#include <optional>
 #include <windows.h>
 
 namespace vantora {
@@ -90,7 +92,12 @@ public:
         FEvaluator.Options = {o.EvaluateProcessInfo, o.EvaluateSecurityInfo, o.RetrieveProcessIcon,
                               o.RetrieveProcessVersionInfo, o.CalculateHash};
     }
-    void BeginPass() override { FEvaluator.BeginPass(); }
+    // The images of the pass's new processes are hashed with the crypto provider loaded once for the pass.
+    void BeginPass() override {
+        FEvaluator.BeginPass();
+        FHashBatch.emplace();
+    }
+    void EndPass() override { FHashBatch.reset(); }
     void CreateRecord(const TSnapshotEntry& AEntry, TProcessRecord& ARecord) override {
         FEvaluator.CreateRecord(AEntry, ARecord);
     }
@@ -153,6 +160,7 @@ public:
 private:
     TProcessEvaluator FEvaluator;
     THandleListUpdater FHandles;
+    std::optional<THashBatch> FHashBatch;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 #include "core/autoruns/AutorunBackup.h"
 #include "engine/ImageFactsCache.h"
+#include "platform/files/FileHash.h"
 #include "platform/autoruns/AutorunRemover.h"
 #include "platform/autoruns/SystemAutorunSources.h"
 #include "platform/base/Clipboard.h"
@@ -197,6 +198,7 @@ void TAutorunsPage::RefreshAutoruns() {
     FPool.Run(
         L"Autoruns", FSync,
         [factory = SourcesFactory, configure = ConfigureCollector](std::stop_token) {
+            const THashBatch hashes; // every entry's file is hashed: one load of the provider for them all
             std::unique_ptr<IAutorunSources> sources = factory();
             TQalix_Startup startup(*sources);
             if (configure) configure(startup);

@@ -309,6 +309,7 @@ void TServicesPage::CollectReputation() {
             L"ServiceHashes", FSync,
             [missing](std::stop_token AStop) {
                 std::vector<std::pair<std::wstring, std::wstring>> found;
+                const THashBatch hashes;
                 for (const std::wstring& path : missing) {
                     if (AStop.stop_requested()) break;
                     found.emplace_back(path, FileSha1Text(path));

@@ -264,6 +264,7 @@ void TProcessSampler::RefreshData() {
         UpdateRecord(e, *r);
         if (pid == FOwnPID) FOwnRecord = r;
     }
+    FFiller.EndPass();
 }
 
 // The performance figures and the watched-process lists of one record.

@@ -104,8 +104,9 @@ public:
     virtual ~IProcessRecordFiller() = default;
 
     virtual void SetOptions(const TRecordFillOptions& AOptions) = 0;
-    // Called once at the start of every pass that has a snapshot.
+    // Called once at the start and once at the end of every pass that has a snapshot.
     virtual void BeginPass() {}
+    virtual void EndPass() {}
 
     // A record for a process seen for the first time (handle opened, IsNew set, default icon).
     virtual void CreateRecord(const TSnapshotEntry& AEntry, TProcessRecord& ARecord) = 0;

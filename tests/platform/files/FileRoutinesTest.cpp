@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <thread>
+#include <vector>
 
 using namespace vantora;
 using vantora::test::TChildProcess;
@@ -75,6 +77,35 @@ TEST(FileHash, UnreadableOrEmptyFilesGiveNoDigest) {
 TEST(FileHash, Md5OfAKnownText) {
     TTempFile abc("abc");
     EXPECT_EQ(BytesToHex(HashFile(abc.Path(), kHashMd5, 1024)), L"900150983CD24FB0D6963F7D28E17F72");
+}
+
+TEST(FileHash, ABatchLoadsTheProviderOnceForItsHashesAndLetsItGoAfterward) {
+    TTempFile abc("abc");
+    const auto providerLoaded = [] { return ::GetModuleHandleW(L"rsaenh.dll") != nullptr; };
+    // A hash of its own: the provider is gone when it is done.
+    EXPECT_EQ(BytesToHex(HashFile(abc.Path(), kHashSha1, 1024)), L"A9993E364706816ABA3E25717850C26C9CD0D89D");
+    EXPECT_FALSE(providerLoaded());
+    {
+        const THashBatch batch;
+        EXPECT_FALSE(HashProviderLoaded()); // nothing is loaded before the batch hashes
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 4; ++i)
+            threads.emplace_back([&] {
+                for (int n = 0; n < 10; ++n)
+                    EXPECT_EQ(FileSha1Text(abc.Path()), L"A9993E364706816ABA3E25717850C26C9CD0D89D");
+            });
+        for (auto& t : threads)
+            t.join();
+        EXPECT_TRUE(HashProviderLoaded());
+        EXPECT_TRUE(providerLoaded());
+        {
+            const THashBatch nested; // a second batch ending leaves the first one's provider alone
+        }
+        EXPECT_TRUE(HashProviderLoaded());
+        EXPECT_EQ(BytesToHex(HashFile(abc.Path(), kHashMd5, 1024)), L"900150983CD24FB0D6963F7D28E17F72");
+    }
+    EXPECT_FALSE(HashProviderLoaded());
+    EXPECT_FALSE(providerLoaded());
 }
 
 TEST(FileEntropy, MappedContentEmptyAndMissingFiles) {
