@@ -1,8 +1,11 @@
 #include "platform/network/InternetProbe.h"
-#include "platform/reputation/WinHttpTransport.h"
-#include <memory>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <wininet.h>
+
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -10,12 +13,81 @@ namespace vantora {
 
 namespace {
 
-// One GET with the phases' own time-outs; blocks for as long as the system's HTTP client takes. Any answer
-// from the site counts, whatever its status; only the body's size is bounded.
+// The system's internet client, loaded for one probe and let go after it: the probe needs the system's
+// proxy settings, and the client leaves no other library behind (the HTTP service client would leave the
+// certificate and TLS libraries loaded, some 3 MB under Wine). One member per function: FUNCTION is bound to
+// InternetFUNCTION.
+#define VANTORA_WININET(FUNCTION)                                                                            \
+    decltype(&::Internet##FUNCTION) FUNCTION = reinterpret_cast<decltype(&::Internet##FUNCTION)>(            \
+        reinterpret_cast<void*>(FModule ? ::GetProcAddress(FModule, "Internet" #FUNCTION) : nullptr))
+
+struct TWinInet {
+    HMODULE FModule = ::LoadLibraryExW(L"wininet.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    VANTORA_WININET(CloseHandle);
+    VANTORA_WININET(CrackUrlW);
+    VANTORA_WININET(OpenW);
+    VANTORA_WININET(OpenUrlW);
+    VANTORA_WININET(SetOptionW);
+
+    TWinInet() = default;
+    TWinInet(const TWinInet&) = delete;
+    TWinInet& operator=(const TWinInet&) = delete;
+    ~TWinInet() {
+        if (FModule) ::FreeLibrary(FModule);
+    }
+    bool Complete() const noexcept {
+        return FModule && CloseHandle && CrackUrlW && OpenW && OpenUrlW && SetOptionW;
+    }
+};
+#undef VANTORA_WININET
+
+// An internet handle closed through the client that opened it, which outlives it.
+class TInternetHandle {
+public:
+    TInternetHandle(const TWinInet& AApi, HINTERNET AHandle) : FApi(AApi), FHandle(AHandle) {}
+    ~TInternetHandle() {
+        if (FHandle) FApi.CloseHandle(FHandle);
+    }
+    TInternetHandle(const TInternetHandle&) = delete;
+    TInternetHandle& operator=(const TInternetHandle&) = delete;
+    HINTERNET Get() const noexcept { return FHandle; }
+    explicit operator bool() const noexcept { return FHandle != nullptr; }
+
+private:
+    const TWinInet& FApi;
+    HINTERNET FHandle;
+};
+
+// Loopback addresses are never sent through a proxy: the proxy could not reach them.
+bool IsLoopback(std::wstring_view AHost) {
+    return AHost == L"127.0.0.1" || AHost == L"localhost" || AHost == L"[::1]" || AHost == L"::1";
+}
+
+// Opens the URL in a session with the agent name "test" and the system's proxy settings, each phase bounded
+// by ATimeoutMs; blocks for as long as the client takes. Any answer from the site counts, whatever its
+// status. The answer is neither taken from nor written to the cache: only the site's own answer tells.
 bool AskSite(const std::wstring& AUrl, std::uint32_t ATimeoutMs) {
-    constexpr std::size_t kMaxBody = 16u << 20;
-    const THttpResponse response = TWinHttpTransport(static_cast<int>(ATimeoutMs)).Get(AUrl, kMaxBody);
-    return response.Connected && response.Status != 0;
+    const TWinInet api;
+    if (!api.Complete()) return false;
+    URL_COMPONENTSW parts{sizeof parts};
+    parts.dwHostNameLength = static_cast<DWORD>(-1);
+    if (!api.CrackUrlW(AUrl.c_str(), static_cast<DWORD>(AUrl.size()), 0, &parts)) return false;
+    if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return false;
+    const bool loopback = IsLoopback(std::wstring_view(parts.lpszHostName, parts.dwHostNameLength));
+    const TInternetHandle session(
+        api, api.OpenW(L"test", loopback ? INTERNET_OPEN_TYPE_DIRECT : INTERNET_OPEN_TYPE_PRECONFIG, nullptr,
+                       nullptr, 0));
+    if (!session) return false;
+    DWORD timeout = ATimeoutMs;
+    for (DWORD option :
+         {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
+        if (!api.SetOptionW(session.Get(), option, &timeout, sizeof timeout)) return false;
+    const TInternetHandle page(api, api.OpenUrlW(session.Get(), AUrl.c_str(), nullptr, 0,
+                                                 INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                                                     INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_COOKIES |
+                                                     INTERNET_FLAG_NO_UI,
+                                                 0));
+    return static_cast<bool>(page);
 }
 
 } // namespace

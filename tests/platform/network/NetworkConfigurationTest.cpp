@@ -99,8 +99,12 @@ TEST(NetworkConfiguration, RefreshesOneAtATimeAndKeepsTheLastInternetAnswerWitho
 TEST(InternetProbe, AnsweredBySiteAndBoundedWhenTheSiteIsSilent) {
     TWinsock winsock;
     TLoopbackHttpServer site;
+    const bool certificatesLoaded = ::GetModuleHandleW(L"crypt32.dll") != nullptr; // by an earlier test
     EXPECT_TRUE(ProbeInternetAccess(site.Url(), 5000));
     EXPECT_EQ(site.Requests(), 1);
+    // The internet client is let go after the probe, and leaves no certificate library behind.
+    EXPECT_EQ(::GetModuleHandleW(L"wininet.dll"), nullptr);
+    if (!certificatesLoaded) EXPECT_EQ(::GetModuleHandleW(L"crypt32.dll"), nullptr);
 
     TLoopbackHttpServer silent(true);
     const ULONGLONG start = GetTickCount64();
