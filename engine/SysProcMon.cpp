@@ -28,6 +28,7 @@ TSysProcMonThread::~TSysProcMonThread() {
     {
         TLock lock(FLock);
         FOnInterval = nullptr;
+        ++FOnIntervalSet;
         FOnSample = nullptr;
     }
     FLoop.Stop();
@@ -55,6 +56,7 @@ void TSysProcMonThread::Step() {
 void TSysProcMonThread::AfterStep() {
     TPassOutcome outcome;
     TSysProcMonNotifyEvent onInterval;
+    std::uint64_t onIntervalSet = 0;
     TSysProcMonSampleEvent onSample;
     {
         TLock lock(FLock);
@@ -67,11 +69,21 @@ void TSysProcMonThread::AfterStep() {
             return;
         }
         onInterval = FOnInterval;
+        onIntervalSet = FOnIntervalSet;
         onSample = FOnSample;
     }
     const std::stop_token stop = FLoop.StopToken();
     if (onInterval)
-        FLoop.HandOver([&] { RunGuarded(L"TSysProcMonThread.OnInterval", [&] { onInterval(*this); }); });
+        FLoop.HandOver([&] {
+            // The owner may have cleared or replaced the handler while this hand-over waited for its turn
+            // (a window that stops listening, a test that feeds the pages itself): the copy is not called
+            // then.
+            {
+                TLock lock(FLock);
+                if (onIntervalSet != FOnIntervalSet) return;
+            }
+            RunGuarded(L"TSysProcMonThread.OnInterval", [&] { onInterval(*this); });
+        });
     // Terminated meanwhile, or destroyed by the handler itself: nothing of this object may be touched now.
     if (stop.stop_requested()) return;
     if (outcome.SampleDue && onSample)
@@ -174,6 +186,7 @@ void TSysProcMonThread::SetEvaluateProcessInfo(bool AValue) {
 void TSysProcMonThread::SetOnInterval(TSysProcMonNotifyEvent AHandler) {
     TLock lock(FLock);
     FOnInterval = std::move(AHandler);
+    ++FOnIntervalSet;
 }
 
 void TSysProcMonThread::SetOnSample(TSysProcMonSampleEvent AHandler) {

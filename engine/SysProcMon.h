@@ -75,6 +75,7 @@ public:
     bool GetRetrieveProcessVersionInfo() const;
     void SetRetrieveProcessVersionInfo(bool AValue);
 
+    // Once it returns, the handler it replaces is not called again, not even by a hand-over already waiting.
     void SetOnInterval(TSysProcMonNotifyEvent AHandler);
     void SetOnSample(TSysProcMonSampleEvent AHandler);
 
@@ -166,6 +167,9 @@ private:
     TProcessSampler FSampler;
     TRecordFillOptions FFillOptions;
     TSysProcMonNotifyEvent FOnInterval;
+    // Counts the changes of FOnInterval: a hand-over whose handler was cleared or replaced before it ran
+    // calls nothing.
+    std::uint64_t FOnIntervalSet = 0;
     TSysProcMonSampleEvent FOnSample;
     TPassOutcome FOutcome;
     // Each save of the thread texts takes a generation with its text under FLock; the writes run under

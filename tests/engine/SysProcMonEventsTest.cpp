@@ -60,6 +60,22 @@ private:
 
 } // namespace
 
+TEST(SysProcMonEvents, AHandlerClearedWhileItsHandOverWaitsIsNotCalled) {
+    TTestUiThread ui;
+    auto monitor = MakeMonitor(&ui);
+    TEventLog log;
+    monitor->SetOnInterval([&](TSysProcMonThread&) { log.Add('I'); });
+    monitor->SetInterval(1);
+    ui.SetBlocked(true); // a busy UI thread: the hand-over waits in its queue, with the handler copied
+    monitor->Resume();
+    ASSERT_TRUE(Eventually([&] { return ui.Queued() >= 1; }));
+    monitor->SetOnInterval(nullptr);
+    ui.SetBlocked(false);
+    ui.Run([] {}); // everything queued before it has run
+    EXPECT_EQ(log.Events(), "");
+    monitor.reset();
+}
+
 TEST(SysProcMonEvents, FirstPassIsSilentAndAutoSuspendGivesOnePassPerResume) {
     TTestUiThread ui;
     TFakes fakes;

@@ -370,7 +370,9 @@ TEST(PerformancePages, ATickRepaintsOnlyTheCellsItChangesAndAHiddenGridNone) {
     TPerformancePage& page = *wnd->FindPage<TPerformancePage>();
     wnd->Start();
     wnd->SelectPage(mpPerf);
-    // The test feeds the grid alone: no tick of the monitor is handed over any more.
+    // The test feeds the grid alone: once the start-up section has connected the monitor's events, no tick
+    // of the monitor is handed over any more.
+    ASSERT_TRUE(PumpUntilIdle());
     wnd->ProcessMonitor()->SetOnInterval(nullptr);
     ASSERT_TRUE(PumpUntilIdle());
     page.BuildCPUMonitors(8);
