@@ -104,7 +104,9 @@ TEST(InternetProbe, AnsweredBySiteAndBoundedWhenTheSiteIsSilent) {
     EXPECT_EQ(site.Requests(), 1);
     // The internet client is let go after the probe, and leaves no certificate library behind.
     EXPECT_EQ(::GetModuleHandleW(L"wininet.dll"), nullptr);
-    if (!certificatesLoaded) EXPECT_EQ(::GetModuleHandleW(L"crypt32.dll"), nullptr);
+    if (!certificatesLoaded) {
+        EXPECT_EQ(::GetModuleHandleW(L"crypt32.dll"), nullptr);
+    }
 
     TLoopbackHttpServer silent(true);
     const ULONGLONG start = GetTickCount64();
