@@ -42,8 +42,8 @@ else()
     target_compile_options(vantora_options INTERFACE ${VANTORA_SAN_FLAGS})
     target_link_options(vantora_options INTERFACE ${VANTORA_SAN_FLAGS})
     # The sanitizer tree exists to run the tests: -O1 (what the sanitizers are made for) compiles about a
-    # third faster than -O2, and line tables are all their reports need. The Windows trees keep -O2 and its
-    # warnings.
+    # third faster than -O2, and line tables are all their reports need. The Windows trees keep their own
+    # optimisation (-Os) and its warnings.
     target_compile_options(vantora_options INTERFACE -O1 -g1)
   endif()
 endif()

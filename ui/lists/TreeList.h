@@ -224,7 +224,7 @@ private:
     } FScrollState;
     // Rows are composed off screen in a band a few rows tall, not in a bitmap of the whole body: a list's
     // buffer would otherwise hold megabytes for as long as the list lives.
-    static constexpr int kBandRows = 4;
+    static constexpr int kBandRows = 2;
     TBitmap FBuffer;
     SIZE FBufferSize{};
     TRowPaintCache FPainted;
