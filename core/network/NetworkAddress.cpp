@@ -72,4 +72,8 @@ std::wstring_view TcpStateName(std::uint32_t AState) {
     return AState >= 1 && AState <= std::size(kNames) ? kNames[AState - 1] : L"Unknown";
 }
 
+bool IsLoopbackHost(std::wstring_view AHost) {
+    return AHost == L"127.0.0.1" || AHost == L"localhost" || AHost == L"[::1]" || AHost == L"::1";
+}
+
 } // namespace vantora

@@ -26,6 +26,10 @@ std::wstring FormatIPv6(const std::array<std::uint8_t, 16>& AAddress);
 // upper bits may hold garbage) in host order.
 std::uint32_t PortFromTable(std::uint32_t ATablePort);
 
+// Whether a URL's host names this machine's loopback interface ("127.0.0.1", "localhost", "::1" with or
+// without its brackets): requests to it never go through a proxy, which could not reach it.
+bool IsLoopbackHost(std::wstring_view AHost);
+
 // "Listen", "Established" ... for the TCP table states 1-12, "Unknown" for any other value.
 std::wstring_view TcpStateName(std::uint32_t AState);
 

@@ -1,4 +1,5 @@
 #include "platform/network/InternetProbe.h"
+#include "core/network/NetworkAddress.h"
 #include <windows.h>
 // After windows.h, which it needs.
 #include <wininet.h>
@@ -42,14 +43,14 @@ struct TWinInet {
 #undef VANTORA_WININET
 
 // An internet handle closed through the client that opened it, which outlives it.
-class TInternetHandle {
+class TProbeHandle {
 public:
-    TInternetHandle(const TWinInet& AApi, HINTERNET AHandle) : FApi(AApi), FHandle(AHandle) {}
-    ~TInternetHandle() {
+    TProbeHandle(const TWinInet& AApi, HINTERNET AHandle) : FApi(AApi), FHandle(AHandle) {}
+    ~TProbeHandle() {
         if (FHandle) FApi.CloseHandle(FHandle);
     }
-    TInternetHandle(const TInternetHandle&) = delete;
-    TInternetHandle& operator=(const TInternetHandle&) = delete;
+    TProbeHandle(const TProbeHandle&) = delete;
+    TProbeHandle& operator=(const TProbeHandle&) = delete;
     HINTERNET Get() const noexcept { return FHandle; }
     explicit operator bool() const noexcept { return FHandle != nullptr; }
 
@@ -57,11 +58,6 @@ private:
     const TWinInet& FApi;
     HINTERNET FHandle;
 };
-
-// Loopback addresses are never sent through a proxy: the proxy could not reach them.
-bool IsLoopback(std::wstring_view AHost) {
-    return AHost == L"127.0.0.1" || AHost == L"localhost" || AHost == L"[::1]" || AHost == L"::1";
-}
 
 // Opens the URL in a session with the agent name "test" and the system's proxy settings, each phase bounded
 // by ATimeoutMs; blocks for as long as the client takes. Any answer from the site counts, whatever its
@@ -73,8 +69,8 @@ bool AskSite(const std::wstring& AUrl, std::uint32_t ATimeoutMs) {
     parts.dwHostNameLength = static_cast<DWORD>(-1);
     if (!api.CrackUrlW(AUrl.c_str(), static_cast<DWORD>(AUrl.size()), 0, &parts)) return false;
     if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return false;
-    const bool loopback = IsLoopback(std::wstring_view(parts.lpszHostName, parts.dwHostNameLength));
-    const TInternetHandle session(
+    const bool loopback = IsLoopbackHost(std::wstring_view(parts.lpszHostName, parts.dwHostNameLength));
+    const TProbeHandle session(
         api, api.OpenW(L"test", loopback ? INTERNET_OPEN_TYPE_DIRECT : INTERNET_OPEN_TYPE_PRECONFIG, nullptr,
                        nullptr, 0));
     if (!session) return false;
@@ -82,11 +78,11 @@ bool AskSite(const std::wstring& AUrl, std::uint32_t ATimeoutMs) {
     for (DWORD option :
          {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
         if (!api.SetOptionW(session.Get(), option, &timeout, sizeof timeout)) return false;
-    const TInternetHandle page(api, api.OpenUrlW(session.Get(), AUrl.c_str(), nullptr, 0,
-                                                 INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
-                                                     INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_COOKIES |
-                                                     INTERNET_FLAG_NO_UI,
-                                                 0));
+    const TProbeHandle page(api, api.OpenUrlW(session.Get(), AUrl.c_str(), nullptr, 0,
+                                              INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                                                  INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_COOKIES |
+                                                  INTERNET_FLAG_NO_UI,
+                                              0));
     return static_cast<bool>(page);
 }
 

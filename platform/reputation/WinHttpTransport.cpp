@@ -4,6 +4,7 @@
 // After windows.h, which it needs.
 #include <winhttp.h>
 
+#include "core/network/NetworkAddress.h"
 #include "platform/base/ErrorText.h"
 #include "platform/base/SystemLibrary.h"
 #include "platform/base/UniqueHandle.h"
@@ -59,11 +60,6 @@ THttpResponse Failure(DWORD ACode = ::GetLastError()) {
     return response;
 }
 
-// Loopback addresses are never sent through a proxy, nor is one looked for: the proxy could not reach them.
-bool IsLoopback(const std::wstring& AHost) {
-    return AHost == L"127.0.0.1" || AHost == L"localhost" || AHost == L"[::1]" || AHost == L"::1";
-}
-
 TInternetHandle OpenSession(const TWinHttp& AApi, bool ALoopback) {
     if (ALoopback)
         return TInternetHandle(AApi.Open(L"Vantora", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
@@ -105,7 +101,7 @@ THttpResponse TWinHttpTransport::Send(const wchar_t* AVerb, std::wstring_view AU
     path.append(parts.lpszExtraInfo ? parts.lpszExtraInfo : L"", parts.dwExtraInfoLength);
     if (path.empty()) path = L"/";
 
-    const TInternetHandle session = OpenSession(*api, IsLoopback(host));
+    const TInternetHandle session = OpenSession(*api, IsLoopbackHost(host));
     if (!session) return Failure();
     if (!api->SetTimeouts(session.Get(), FResolve, FConnect, FSend, FReceive)) return Failure();
     const TInternetHandle connection(api->Connect(session.Get(), host.c_str(), parts.nPort, 0));

@@ -61,6 +61,13 @@ TEST(NetworkAddress, PortsAndStates) {
     EXPECT_EQ(TcpStateName(13), L"Unknown");
 }
 
+TEST(NetworkAddress, LoopbackHosts) {
+    for (const wchar_t* host : {L"127.0.0.1", L"localhost", L"::1", L"[::1]"})
+        EXPECT_TRUE(IsLoopbackHost(host)) << host;
+    for (const wchar_t* host : {L"", L"localhost.example.com", L"www.example.com", L"[::2]"})
+        EXPECT_FALSE(IsLoopbackHost(host)) << host;
+}
+
 TEST(HostNameCache, SeedsPendingLookupsAndRetriesFailuresLater) {
     THostNameCache cache(L"MYPC", 1000);
     EXPECT_EQ(cache.DisplayName(L"0.0.0.0"), L"MYPC");
