@@ -17,9 +17,9 @@ inline constexpr unsigned kHashSha256 = 0x800C; // CALG_SHA_256
 std::vector<std::uint8_t> HashFile(const std::wstring& path, unsigned algorithm, std::uint32_t chunk);
 
 // While a batch lives, hashes (on any thread) share the crypto provider's contexts; without one each hash
-// acquires and releases a context of its own. A run of hashes (a
-// pass over new processes, a list of files) holds one, so the provider is loaded once for the run and let go
-// after it: an idle program keeps none of the libraries it brings along.
+// acquires and releases a context of its own. A run of hashes (a pass over new processes, a list of files)
+// holds one, so the provider is loaded once for the run and let go after it: an idle program keeps none of
+// the libraries it brings along.
 class THashBatch {
 public:
     THashBatch() noexcept;
